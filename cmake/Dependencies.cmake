@@ -1,0 +1,18 @@
+# The system libraries the framework calls. scripts/setup installs them.
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
+add_library(canopy_sdl INTERFACE)
+target_link_libraries(canopy_sdl INTERFACE PkgConfig::SDL2 Threads::Threads)
+add_library(canopy_opengl INTERFACE)
+target_link_libraries(canopy_opengl INTERFACE OpenGL::GL OpenGL::GLU)
+add_library(canopy_media INTERFACE)
+target_link_libraries(canopy_media INTERFACE ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::VORBIS)
