@@ -185,7 +185,7 @@ bool TFile::GetNextFile(str prefix, str* cursor, bool recurse) {
     return false;
 }
 
-void TFile::AddMemoryFile(str name, void* data, unsigned int size) {
+void TFile::AddMemoryFile(str name, void const* data, unsigned int size) {
     TMemoryFile::AddFile(mResourceMap, name, data, size);
 }
 
