@@ -29,7 +29,7 @@ bool TAudioDevice::Open()
         return true;
     WriteDbg("Audio device could not be opened: %s", SDL_GetError());
     // Silent output at the real pace, so sounds still end and chain.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     return OpenWithDriver();
 }
 
