@@ -118,7 +118,8 @@ size_t MemoryRead(void* ptr, size_t size, size_t count, void* handle)
     auto* source = static_cast<TMemoryOggSource*>(handle);
     const size_t left = source->bytes.size() - source->position;
     const size_t n = size == 0 ? 0 : std::min(count, left / size);
-    std::memcpy(ptr, source->bytes.data() + source->position, n * size);
+    if (n > 0)
+        std::memcpy(ptr, source->bytes.data() + source->position, n * size);
     source->position += n * size;
     return n;
 }
