@@ -16,7 +16,7 @@ public:
     TColor32(unsigned int word) : mWord(word) {}
     TColor32(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
         : mWord(uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue) {}
-    explicit TColor32(TColor const& c);
+    TColor32(TColor const& c);
 
     uint32_t Word() const { return mWord; }
     unsigned char Alpha() const { return mWord >> 24; }

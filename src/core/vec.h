@@ -25,7 +25,7 @@ struct TVec3 {
     TVec3() = default;
     TVec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     TVec3(TVec2 const& v, float z_) : x(v.x), y(v.y), z(z_) {}
-    explicit TVec3(TVec4 const& v);
+    TVec3(TVec4 const& v);
 
     TVec3 operator-() const { return TVec3(-x, -y, -z); }
 };

@@ -1,8 +1,7 @@
 // The system audio output: one SDL device whose callback runs the mixer.
 #include <SDL.h>
 
-#include <cstdio>
-
+#include "core/platform.h"
 #include "linux/soundbackend.h"
 
 namespace {
@@ -65,6 +64,6 @@ std::shared_ptr<TSoundBackEnd> OpenAudioDevice()
     auto device = std::make_shared<TAudioDevice>();
     if (device->Open())
         return device;
-    std::fprintf(stderr, "Audio device could not be opened: %s\n", SDL_GetError());
+    WriteDbg("Audio device could not be opened: %s", SDL_GetError());
     return std::make_shared<TSoundBackEnd>();
 }

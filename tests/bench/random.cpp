@@ -5,19 +5,19 @@
 
 namespace {
 
-void Rand32(benchmark::State& state) {
+void RandomRand32(benchmark::State& state) {
     TRandom random;
     for (auto _ : state) benchmark::DoNotOptimize(random.Rand32());
 }
-BENCHMARK(Rand32);
+BENCHMARK(RandomRand32);
 
-void DrawIndex(benchmark::State& state) {
+void RandomDrawIndex(benchmark::State& state) {
     TRandom random;
     for (auto _ : state) benchmark::DoNotOptimize(RandIndex(random.Rand32(), 52));
 }
-BENCHMARK(DrawIndex);
+BENCHMARK(RandomDrawIndex);
 
-void Reseed(benchmark::State& state) {
+void RandomReseed(benchmark::State& state) {
     TRandom random;
     uint32_t key[] = {1, 2, 3, 4};
     for (auto _ : state) {
@@ -26,6 +26,6 @@ void Reseed(benchmark::State& state) {
         benchmark::DoNotOptimize(random.Rand32());
     }
 }
-BENCHMARK(Reseed);
+BENCHMARK(RandomReseed);
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-void AppendPieces(benchmark::State& state) {
+void StrAppendPieces(benchmark::State& state) {
     str const piece("segment/");
     for (auto _ : state) {
         str path;
@@ -13,36 +13,36 @@ void AppendPieces(benchmark::State& state) {
         benchmark::DoNotOptimize(path.c_str());
     }
 }
-BENCHMARK(AppendPieces)->Arg(8)->Arg(64)->Arg(512);
+BENCHMARK(StrAppendPieces)->Arg(8)->Arg(64)->Arg(512);
 
-void OverlayBytes(benchmark::State& state) {
+void StrOverlayBytes(benchmark::State& state) {
     for (auto _ : state) {
         str content;
         for (int i = 0; i < state.range(0); ++i) content.overlay(-1, "x", 1, true);
         benchmark::DoNotOptimize(content.c_str());
     }
 }
-BENCHMARK(OverlayBytes)->Arg(64)->Arg(4096);
+BENCHMARK(StrOverlayBytes)->Arg(64)->Arg(4096);
 
-void FormatNumbers(benchmark::State& state) {
+void StrFormatNumbers(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         str s = str::getFormatted("item %d of %s", n++, "list");
         benchmark::DoNotOptimize(s.c_str());
     }
 }
-BENCHMARK(FormatNumbers);
+BENCHMARK(StrFormatNumbers);
 
-void CopyShared(benchmark::State& state) {
+void StrCopyShared(benchmark::State& state) {
     str const original("a configuration value of moderate length");
     for (auto _ : state) {
         str copy(original);
         benchmark::DoNotOptimize(copy.c_str());
     }
 }
-BENCHMARK(CopyShared);
+BENCHMARK(StrCopyShared);
 
-void ReplaceAll(benchmark::State& state) {
+void StrReplaceAll(benchmark::State& state) {
     str const original("a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p");
     for (auto _ : state) {
         str s(original);
@@ -50,6 +50,6 @@ void ReplaceAll(benchmark::State& state) {
         benchmark::DoNotOptimize(s.c_str());
     }
 }
-BENCHMARK(ReplaceAll);
+BENCHMARK(StrReplaceAll);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Blowfish: published test vectors, the pad count of decrypted strings, and short inputs.
 #include "core/blowfish.h"
 
+#include "support/cheatcode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,20 +37,6 @@ TBlowfish CipherWithKey(uint64_t value)
     TBlowfish cipher;
     cipher.Init(key, 8);
     return cipher;
-}
-
-// Encrypts whole blocks the way DecryptString reads them, as big-endian word pairs.
-std::string EncryptBlocks(const TBlowfish& cipher, std::string plain)
-{
-    for (size_t block = 0; block + 8 <= plain.size(); block += 8) {
-        uint32_t words[2] = {0, 0};
-        for (int i = 0; i < 8; ++i)
-            words[i / 4] = (words[i / 4] << 8) | static_cast<unsigned char>(plain[block + i]);
-        cipher.EncryptBlock(words[0], words[1]);
-        for (int i = 0; i < 8; ++i)
-            plain[block + i] = char(words[i / 4] >> (24 - 8 * (i % 4)));
-    }
-    return plain;
 }
 
 std::string Decrypt(TBlowfish& cipher, const std::string& data)

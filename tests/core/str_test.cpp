@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -346,6 +349,73 @@ TEST(Str, Erase) {
         str s("abc");
         s.erase(c.pos, c.count);
         EXPECT_EQ(text(s), c.expected) << c.pos << " " << c.count;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Mixed edits on strings that share buffers, checked against plain standard strings:
+// no edit may show through in another string.
+TEST(Str, SharedEditsMatchAModel) {
+    std::mt19937 rng(20261221);
+    auto pick = [&](size_t n) { return size_t(rng() % n); };
+    char const* const words[] = {"", "a", "ab", "xyz", "aXa", "0123456789abcdefghij"};
+    constexpr size_t kPool = 6;
+    std::vector<str> pool(kPool);
+    std::vector<std::string> model(kPool);
+    for (int step = 0; step < 20000; ++step) {
+        size_t const i = pick(kPool);
+        size_t const j = pick(kPool);
+        std::string const word = words[pick(std::size(words))];
+        switch (pick(8)) {
+        case 0:
+            pool[i] = pool[j];
+            model[i] = model[j];
+            break;
+        case 1:
+            pool[i] += pool[j];
+            model[i] += model[j];
+            break;
+        case 2:
+            pool[i] += str(word.c_str());
+            model[i] += word;
+            break;
+        case 3: {
+            std::string const to = words[pick(std::size(words))];
+            if (word.empty()) break;
+            pool[i].replace(word.c_str(), to.c_str(), str::kAll);
+            for (size_t at = model[i].find(word); at != std::string::npos; at = model[i].find(word, at + to.size()))
+                model[i].replace(at, word.size(), to);
+            break;
+        }
+        case 4: {
+            if (model[i].empty()) break;
+            size_t const pos = pick(model[i].size());
+            size_t const count = pick(model[i].size() - pos + 1);
+            pool[i].erase(unsigned(pos), int(count));
+            model[i].erase(pos, count);
+            break;
+        }
+        case 5:
+            pool[i].overlay(-1, word.c_str(), unsigned(word.size()), true);
+            model[i] += word;
+            break;
+        case 6:
+            pool[i] = pool[j].substr(1, 5) + 'q';
+            model[i] = (model[j].size() > 1 ? model[j].substr(1, 5) : std::string()) + 'q';
+            break;
+        default:
+            pool[i].downcase();
+            for (char& c : model[i]) c = char(std::tolower(static_cast<unsigned char>(c)));
+            break;
+        }
+        if (model[i].size() > 4000) {
+            pool[i] = "";
+            model[i].clear();
+        }
+        for (size_t k = 0; k < kPool; ++k) ASSERT_EQ(text(pool[k]), model[k]) << "step " << step << " string " << k;
     }
 }
 

@@ -58,7 +58,8 @@ size_t ReadMemory(void* handle, void* buffer, size_t count)
     auto* reader = static_cast<TMemoryReader*>(handle);
     size_t left = reader->data.size() - reader->position;
     size_t n = count < left ? count : left;
-    std::memcpy(buffer, reader->data.data() + reader->position, n);
+    if (n > 0)
+        std::memcpy(buffer, reader->data.data() + reader->position, n);
     reader->position += n;
     return n;
 }
