@@ -18,16 +18,6 @@ void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen)
     TGLDisplayHandler::GetInstance()->GetDisplay(width, height, fullscreen);
 }
 
-bool TPlatform::IsFullscreen() const
-{
-    return mData->IsFullscreen();
-}
-
-bool TPlatform::IsForeground() const
-{
-    return mData->IsForeground();
-}
-
 void TPlatform::ShowCursor(bool show)
 {
     mData->ShowCursor(show);

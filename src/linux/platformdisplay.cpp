@@ -29,12 +29,10 @@ void HideSystemCursorOverContent()
 }
 
 // The first frame is cleared so the window never shows what the driver left in the frame.
-void FillFirstFrame(unsigned width, unsigned height)
+void FillFirstFrame(TPlatformData* data, unsigned width, unsigned height)
 {
-    TPlatform* platform = TPlatform::GetInstance();
     TRenderer* renderer = TRenderer::GetInstance();
-    if (platform)
-        platform->ShowCursor(false);
+    data->ShowCursor(false);
     if (renderer->BeginDraw(false)) {
         bool began = renderer->Begin2d();
         renderer->FillRect(TURect(0, 0, int(width), int(height)), TColor(0, 0, 0, 0), nullptr);
@@ -42,8 +40,7 @@ void FillFirstFrame(unsigned width, unsigned height)
             renderer->End2d();
         renderer->EndDraw(true);
     }
-    if (platform)
-        platform->ShowCursor(true);
+    data->ShowCursor(true);
 }
 
 void InstallSystemCursor(TPlatformData* data)
@@ -146,7 +143,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     TGLDisplayHandler::GetInstance()->SetDisplay(width, height, fullscreen, false, false, false);
     if (!sFilledAtStartup) {
         sFilledAtStartup = true;
-        FillFirstFrame(width, height);
+        FillFirstFrame(this, width, height);
     }
     if (!sCursorInited) {
         sCursorInited = true;
