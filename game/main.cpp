@@ -1,8 +1,16 @@
 // Canopy Cash: the program's entry point.
-#include <cstdio>
+#include "core/platform.h"
 
-int main()
+namespace {
+
+// The game's entry; the whole game runs inside this one call.
+void Main(TPlatform*, char const*)
 {
-    std::printf("Canopy Cash %s\n", CANOPY_VERSION);
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return KestrelExec(argc, argv, Main, false);
 }
