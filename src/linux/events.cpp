@@ -11,6 +11,7 @@
 #include "linux/flashhost.h"
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
+#include "linux/sysmouse.h"
 #include "linux/syswindow.h"
 
 namespace {
@@ -109,7 +110,7 @@ void TPlatformData::AppendAtMouse(int32_t type, int32_t code)
 {
     int x = 0;
     int y = 0;
-    SysMousePosition(&x, &y);
+    SysMouseFramePosition(&x, &y);
     Append(type, code, x, y);
 }
 

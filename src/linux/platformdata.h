@@ -2,17 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "core/color.h"
 #include "core/event.h"
 #include "core/platform.h"
 #include "core/random.h"
+#include "core/rect.h"
 #include "core/str.h"
 #include "core/task.h"
 
 class TAssetManager;
 class TSoundManager;
 class TStringTable;
+class TTexture;
 class TWindowManager;
 struct SysEvent;
 
@@ -39,6 +43,18 @@ public:
 
     // Switches between windowed and full screen; always true.
     bool SetFullscreen(bool on);
+
+    // The display set-up, the cursors and the frame's start and end (presentation included).
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+    void ShowCursor(bool show);
+    void SetCursor(std::shared_ptr<TTexture> picture, TPoint hotspot, bool skip);
+    bool IsMouseInContent();
+    bool BeginDraw(bool flag);
+    void EndDraw(bool flip);
+    void FillRect(int left, int top, int right, int bottom, TColor const& color, std::shared_ptr<TTexture> texture);
+    void GetViewPortScale(float* scale);
+    void SetWindowTitle(char const* title);
+    void OpenBrowser(char const* url);
 
     TRandom mRandom;
     bool mExitRequested = false;

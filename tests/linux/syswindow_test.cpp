@@ -9,6 +9,8 @@
 
 namespace {
 
+// The window stays open to the end of the program: closing it unloads the GL driver,
+// whose allocations then cannot be told from ours.
 class SysWindowTest : public testing::Test {
 protected:
     SysWindowTest()
@@ -16,11 +18,7 @@ protected:
         SysEventsStart();
         mOpen = SysWindowOpen(800, 600, "test", false);
     }
-    ~SysWindowTest() override
-    {
-        SysWindowSetFrameSize(0, 0);
-        SysEventsStop();
-    }
+    ~SysWindowTest() override { SysWindowSetFrameSize(0, 0); }
 
     bool mOpen = false;
 };
