@@ -21,6 +21,8 @@ struct SysEvent {
         kMinimized,
         kRestored,
         kResized,
+        kExposed,
+        kDisplayChanged,
         kClose,
         kQuit,
         kOther,
