@@ -8,6 +8,7 @@
 #include "core/soundmanager.h"
 #include "core/windowmanager.h"
 #include "core/windowscript.h"
+#include "linux/flashhost.h"
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
 #include "linux/syswindow.h"
@@ -145,6 +146,10 @@ void TPlatformData::QueueKeyDown(SysEvent const& event)
     int32_t code = function ? FunctionKeyCode(event.functionKey) : KeyCode(event.character);
     bool option = (SysModifiers() & TEvent::kOption) != 0;
     if (code == TEvent::kEnter && option) {
+        if (gbFlashPlaying) {
+            Append(TEvent::kIdle, 0, 0, 0);
+            return;
+        }
         SetFullscreen(!mFullscreen);
         Append(TEvent::kFullscreenToggle, 0, 0, 0);
         return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file.h"
+#include "core/platform.h"
 #include "filesystemfixture.h"
 
 namespace {
@@ -105,9 +106,13 @@ TEST_F(FileTest, UserFolderWithRealCaseIsScannedAndRouted) {
 TEST_F(FileTest, ActiveXKeepsTheScanOutOfUserFoldersButNotTheRoutes) {
     mRoot.Write("user/scores.xml", "scores");
     TFile::mUserDir = (mRoot.Path() + "/user").c_str();
-    TFile::ScanFolderForResources("assets", "");
+    TPlatform::SetConfig("activex", "1");
+    TFile::ScanForResources();
+    TPlatform::SetConfig("activex", "");
     EXPECT_EQ(TFile::mResourceMap.count(str("user:scores.xml")), 0u);
     EXPECT_EQ(ReadResource("user:scores.xml"), "scores");
+    TFile::ScanForResources();
+    EXPECT_EQ(TFile::mResourceMap.count(str("user:scores.xml")), 1u);
 }
 
 TEST_F(FileTest, WritesGoOnlyToUserFolders) {

@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "core/task.h"
+#include "linux/flashhost.h"
 #include "platformfixture.h"
 
 namespace {
@@ -175,6 +176,10 @@ TEST_F(EventFetchTest, OptionReturnTogglesFullScreenInsteadOfAKey)
     EXPECT_EQ(Fetch({KeyEvent(SDL_KEYDOWN, SDLK_RETURN)}), toggle);
     EXPECT_TRUE(mPlatform->IsFullscreen());
     EXPECT_EQ(Fetch({KeyEvent(SDL_KEYDOWN, SDLK_RETURN)}), toggle);
+    EXPECT_FALSE(mPlatform->IsFullscreen());
+    gbFlashPlaying = true;
+    EXPECT_EQ(Fetch({KeyEvent(SDL_KEYDOWN, SDLK_RETURN)}), std::vector<TEvent>{Record(kIdle, 0, 0, 0, 4)});
+    gbFlashPlaying = false;
     EXPECT_FALSE(mPlatform->IsFullscreen());
 }
 
