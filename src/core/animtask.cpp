@@ -1,0 +1,63 @@
+// Animation task scheduling: deadlines, resynchronisation after stalls, catch-up steps.
+#include "core/animtask.h"
+
+#include "core/clock.h"
+#include "core/platform.h"
+
+namespace {
+
+// A task more than this late skips its backlog instead of replaying it.
+constexpr int32_t kResyncAfter = 1000;
+
+uint32_t timeOn(TClock const* clock) { return clock ? clock->GetTime() : TPlatform::Timer(); }
+
+}  // namespace
+
+TAnimTask::TAnimTask(TClock* clock) : mNext(timeOn(clock)), mClock(clock) {}
+
+uint32_t TAnimTask::now() const { return timeOn(mClock); }
+
+int TAnimTask::SetDelay(unsigned int delay, bool repeat, bool fromNow, bool catchUp) {
+    mFromNow = fromNow;
+    mCatchUp = catchUp;
+    mPeriod = repeat ? delay : 0;
+    if (!fromNow && !IsPaused()) {
+        mNext += delay;
+    } else {
+        mNext = now() + delay;
+    }
+    return int(mPeriod);
+}
+
+void TAnimTask::Pause() {
+    mNext = kNoDeadline;
+    mDrawPass = false;
+}
+
+// Keeps the distance to the deadline, mirrored: d ms ahead becomes d ms overdue and back.
+void TAnimTask::SetClock(TClock* clock) {
+    if (IsPaused()) {
+        mClock = clock;
+        return;
+    }
+    uint32_t const d = now() - mNext;
+    mClock = clock;
+    mNext = now() + d;
+}
+
+bool TAnimTask::Ready(ETaskContext context) {
+    if (context == kDrawPass) return mDrawPass;
+    if (IsPaused()) return false;
+    return int32_t(now() - mNext) >= 0;
+}
+
+// Without a period a catch-up step could never reach its deadline, so it steps once.
+bool TAnimTask::DoTask() {
+    uint32_t const present = now();
+    if (int32_t(present - mNext) > kResyncAfter) mNext = now();
+    for (;;) {
+        mNext = mFromNow ? present + mPeriod : mNext + mPeriod;
+        if (!Animate()) return false;
+        if (!mCatchUp || mPeriod == 0 || present <= mNext) return true;
+    }
+}

@@ -1,0 +1,48 @@
+// The configuration map and the cheat-mode check that two of its keys trigger.
+#include "core/config.h"
+
+#include "core/encrypt.h"
+
+std::map<str, str> TConfig::mConfigMap;
+
+namespace {
+
+const char* const kCheatCodeKey = "cheatcode";
+const char* const kEncryptionKeyKey = "encryptionkey";
+const char* const kComputerIdKey = "computerid";
+const char* const kCheatModeKey = "cheatmode";
+
+}  // namespace
+
+str TConfig::GetConfig(str key, str fallback)
+{
+    auto found = mConfigMap.find(key);
+    return found != mConfigMap.end() ? found->second : fallback;
+}
+
+void TConfig::SetConfig(str key, str value)
+{
+    mConfigMap[key] = value;
+    if (key == kCheatCodeKey || key == kEncryptionKeyKey)
+        CheckCheatCode();
+}
+
+void TConfig::Clear()
+{
+    mConfigMap.clear();
+}
+
+// A developer switch only: "cheatmode" authorises nothing in the game. Reading the inputs
+// with [] leaves an absent one present and empty, which later readers see. A code that
+// decrypts to nothing never matches, even an empty id.
+void TConfig::CheckCheatCode()
+{
+    str code = mConfigMap[kCheatCodeKey];
+    str key = mConfigMap[kEncryptionKeyKey];
+    if (code.length() == 0 || key.length() == 0)
+        return;
+    str plain = TEncrypt(key).DecryptStr(code);
+    str id = mConfigMap[kComputerIdKey];
+    bool matches = plain.length() > 0 && plain == id;
+    mConfigMap[kCheatModeKey] = matches ? "1" : "0";
+}

@@ -1,0 +1,30 @@
+// Whole-file Ogg Vorbis decoding to 16-bit PCM through caller-supplied vorbisfile callbacks.
+#pragma once
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "linux/audiomixer.h"
+
+// The most PCM one sound may hold, in bytes.
+constexpr int64_t kMaxSoundBytes = 100000000;
+
+struct TDecodedSound {
+    std::shared_ptr<TPcmBuffer> pcm;  // buffer size + 4 bytes, zero past the decoded part
+    int32_t rate = 0;
+    int32_t channels = 0;
+    double duration = 0.0;
+    int32_t bufferSize = 0;
+    int32_t decodedBytes = 0;
+};
+
+// Decodes the whole stream. On success the source has been closed through the
+// callbacks; on failure `error` says why and the caller still owns the source.
+bool DecodeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, std::string* error);
+
+// The bytes reserved for a sound's PCM: 2 × (seconds + 0.1) × channels × rate,
+// or -1 when the duration is not usable or the size exceeds kMaxSoundBytes.
+int64_t SoundBufferSize(double seconds, int channels, int rate);

@@ -1,0 +1,104 @@
+// The platform singleton: the facade through which every subsystem reaches the system.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/str.h"
+
+class TAssetManager;
+class TPlatform;
+class TPlatformData;
+class TSoundManager;
+class TStringTable;
+class TTask;
+class TTaskList;
+class TWindowManager;
+struct TEvent;
+
+typedef void (*TMainCallBack)(TPlatform* platform, const char* commandLine);
+
+// Runs the whole program: start-up, `main` once with the command line, shutdown.
+// Returns the process status: 0 on a normal end, 1 after an unhandled exception.
+int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
+
+class TPlatform {
+public:
+    // Codes of mouse events of type 6.
+    enum ExtendedMouseEvents : int32_t {
+        kSecondButtonUp = 0,
+        kSecondButtonDown = 1,
+        kThirdButtonUp = 2,
+        kThirdButtonDown = 3,
+        kWheelXPositive = 4,
+        kWheelXNegative = 5,
+        kWheelYPositive = 6,
+        kWheelYNegative = 7,
+    };
+
+    // Configuration keys.
+    static constexpr char const* kGameName = "gamename";
+    static constexpr char const* kGameVersion = "version";
+    static constexpr char const* kFirstPeek = "firstpeek";
+    static constexpr char const* kComputerId = "computerid";
+    static constexpr char const* kCheatMode = "cheatmode";
+    static constexpr char const* kEncryptionKey = "encryptionkey";
+    static constexpr char const* kTextGraphicSpriteRender = "textspriterender";
+
+    explicit TPlatform(TPlatformData* data);
+    ~TPlatform();
+    TPlatform(TPlatform const&) = delete;
+    TPlatform& operator=(TPlatform const&) = delete;
+
+    // The singleton; null before start-up and after shutdown.
+    static TPlatform* GetInstance();
+    TPlatformData* GetData() const { return mData; }
+
+    TWindowManager* GetWindowManager() const;
+    TStringTable* GetStringTable() const;
+    TSoundManager* GetSoundManager() const;
+    TAssetManager* GetAssetManager() const;
+    TTaskList* GetTaskList() const;
+    void AdoptTask(TTask* task);
+
+    uint32_t Rand();
+    bool InitSound();
+    void CreateApplicationWindow();
+    // Asks the program to end; the next fetch reports the quit event once.
+    void Exit(int code);
+    void GetEvent(TEvent* event);
+
+    // The configuration map; usable before the singleton exists.
+    static str GetConfig(str key, str fallback);
+    static void SetConfig(str key, str value);
+    static bool IsEnabled(str key);
+
+    // Milliseconds of the monotonic clock since start-up, held at 0xFFFFFFFF.
+    static uint32_t Timer();
+    // Replaces the clock behind Timer (tests); an empty source restores it.
+    static void SetTimeSource(std::function<uint32_t()> source);
+
+    // Display, cursor and frame.
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen);
+    bool IsFullscreen() const;
+    bool IsForeground() const;
+    void ShowCursor(bool show);
+    void SetWindowTitle(char const* title);
+    void OpenBrowser(char const* url);
+    int GetCursorMode() const;
+    bool GetDisplayReady() const;
+    bool StringToClipboard(str text);
+    str StringFromClipboard();
+
+private:
+    static TPlatform* mPlatform;
+    TPlatformData* mData;
+};
+
+// The debug log: a printf-style line on the standard error stream.
+void WriteDbg(char const* format, ...) __attribute__((format(printf, 1, 2)));
+// Called at start with the user folder; the log has no file to reset here.
+void ResetDbg(char const* folder);
+// Bytes allocated, for the statistics overlay; not tracked here.
+unsigned long ksGetTotalAllocated();

@@ -1,0 +1,158 @@
+// Test sounds: small Ogg Vorbis files encoded on the spot, and a memory source for the decoder.
+#include "oggwriter.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct TEncoder {
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    ogg_stream_state stream;
+    std::vector<unsigned char> out;
+
+    void Append(const ogg_page& page)
+    {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+
+    void Flush()
+    {
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page))
+            Append(page);
+    }
+
+    void Drain()
+    {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                Flush();  // a page per packet: short files still have several pages
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<unsigned char> EncodeOgg(int rate, int channels, int64_t frames)
+{
+    TEncoder e;
+    vorbis_info_init(&e.info);
+    vorbis_encode_init_vbr(&e.info, channels, rate, 0.3f);
+    vorbis_comment_init(&e.comment);
+    vorbis_analysis_init(&e.dsp, &e.info);
+    vorbis_block_init(&e.dsp, &e.block);
+    ogg_stream_init(&e.stream, 1);
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&e.dsp, &e.comment, &header, &comments, &codebooks);
+    ogg_stream_packetin(&e.stream, &header);
+    ogg_stream_packetin(&e.stream, &comments);
+    ogg_stream_packetin(&e.stream, &codebooks);
+    e.Flush();
+    for (int64_t done = 0; done < frames;) {
+        const int count = static_cast<int>(std::min<int64_t>(1024, frames - done));
+        float** buffer = vorbis_analysis_buffer(&e.dsp, count);
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = 0.5f * std::sin(2.0 * M_PI * 440.0 * (done + i) / rate);
+        vorbis_analysis_wrote(&e.dsp, count);
+        done += count;
+        e.Drain();
+    }
+    vorbis_analysis_wrote(&e.dsp, 0);
+    e.Drain();
+    e.Flush();
+    ogg_stream_clear(&e.stream);
+    vorbis_block_clear(&e.block);
+    vorbis_dsp_clear(&e.dsp);
+    vorbis_comment_clear(&e.comment);
+    vorbis_info_clear(&e.info);
+    return e.out;
+}
+
+void SetFinalGranule(std::vector<unsigned char>* bytes, int64_t granule)
+{
+    const unsigned char capture[] = {'O', 'g', 'g', 'S'};
+    auto at = std::find_end(bytes->begin(), bytes->end(), capture, capture + 4);
+    if (at == bytes->end())
+        return;
+    unsigned char* header = &*at;
+    for (int i = 0; i < 8; ++i)
+        header[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(granule) >> (8 * i));
+    ogg_page page;
+    page.header = header;
+    page.header_len = 27 + header[26];
+    page.body = header + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < header[26]; ++i)
+        page.body_len += header[27 + i];
+    ogg_page_checksum_set(&page);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+namespace {
+
+size_t MemoryRead(void* ptr, size_t size, size_t count, void* handle)
+{
+    auto* source = static_cast<TMemoryOggSource*>(handle);
+    const size_t left = source->bytes.size() - source->position;
+    const size_t n = size == 0 ? 0 : std::min(count, left / size);
+    if (n > 0)
+        std::memcpy(ptr, source->bytes.data() + source->position, n * size);
+    source->position += n * size;
+    return n;
+}
+
+int MemorySeek(void* handle, ogg_int64_t offset, int whence)
+{
+    auto* source = static_cast<TMemoryOggSource*>(handle);
+    if (!source->seekable)
+        return -1;
+    const int64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<int64_t>(source->position)
+                                              : static_cast<int64_t>(source->bytes.size());
+    const int64_t target = base + offset;
+    if (target < 0 || target > static_cast<int64_t>(source->bytes.size()))
+        return -1;
+    source->position = static_cast<size_t>(target);
+    return 0;
+}
+
+int MemoryClose(void* handle)
+{
+    static_cast<TMemoryOggSource*>(handle)->closed = true;
+    return 0;
+}
+
+long MemoryTell(void* handle)
+{
+    return static_cast<long>(static_cast<TMemoryOggSource*>(handle)->position);
+}
+
+}  // namespace
+
+ov_callbacks MemoryOggCallbacks()
+{
+    return ov_callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
+}
