@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -43,12 +44,22 @@ TRgba TexturePixel(TTexture& texture, int x, int y)
     return TRgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
 
-using PlatformDisplayTest = PlatformTest;
+// Closing the window unloads the GL driver, and the leak checker could no longer tell that what the
+// driver keeps for itself is the driver's; so the driver stays loaded for the life of the program.
+class PlatformDisplayTest : public PlatformTest {
+protected:
+    void SetDisplay()
+    {
+        mPlatform->SetDisplay(800, 600, false);
+        for (char const* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+};
 
 TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 {
     for (int call = 0; call < 2; ++call) {
-        mPlatform->SetDisplay(800, 600, false);
+        SetDisplay();
         ASSERT_TRUE(SysWindowExists());
         unsigned width = 0, height = 0;
         bool fullscreen = true;
@@ -62,7 +73,7 @@ TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 
 TEST_F(PlatformDisplayTest, CaptureIsFilledUprightAtTheFrameEndAndTheFrameStays)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     TRenderer* renderer = TRenderer::GetInstance();
     std::shared_ptr<TTexture> capture = TTexture::Create(800, 600, false);
     renderer->SetCaptureTexture(TTexture::Create(1024, 1024, false));
@@ -86,7 +97,7 @@ TEST_F(PlatformDisplayTest, CaptureIsFilledUprightAtTheFrameEndAndTheFrameStays)
 
 TEST_F(PlatformDisplayTest, RenderTargetsAreRefusedInsideAFrame)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     TRenderer* renderer = TRenderer::GetInstance();
     std::shared_ptr<TTexture> target = TTexture::Create(64, 64, true);
     ASSERT_TRUE(renderer->BeginDraw(false));
@@ -100,7 +111,7 @@ TEST_F(PlatformDisplayTest, RenderTargetsAreRefusedInsideAFrame)
 
 TEST_F(PlatformDisplayTest, TitleIsLatin1)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     mPlatform->SetWindowTitle("Caf\xe9");
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "Caf\xc3\xa9");
     EXPECT_STREQ(Data()->mTitle.c_str(), "Caf\xe9");
@@ -119,7 +130,7 @@ TEST_F(PlatformDisplayTest, NoClipboardAndFixedAnswers)
 
 TEST_F(PlatformDisplayTest, ShowCursorSetsTheDrawnCursorFlag)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     mPlatform->ShowCursor(false);
     EXPECT_FALSE(Data()->mDrawnCursor);
     mPlatform->ShowCursor(true);
