@@ -21,6 +21,8 @@ struct SysEvent {
         kMinimized,
         kRestored,
         kResized,
+        kExposed,
+        kDisplayChanged,
         kClose,
         kQuit,
         kOther,
@@ -56,5 +58,3 @@ bool SysWaitEvent(SysEvent* event, int timeoutMs);
 bool SysTakeQuitSignal();
 // The live modifier keys: 1 Shift, 2 Control, 4 Alt.
 int32_t SysModifiers();
-// The mouse position in frame pixels.
-void SysMousePosition(int* x, int* y);

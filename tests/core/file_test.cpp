@@ -1,5 +1,6 @@
 // Resource names, scans, exclusion lists, folder routes and saves of TFile.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -34,6 +35,14 @@ TEST_F(FileTest, LooseFileBeatsPackEntryAndPackEntriesRead) {
     EXPECT_EQ(Translate("graphics/a.png"), "assets/graphics/a.png");
     EXPECT_EQ(ReadResource("graphics/a.png"), "loose");
     EXPECT_EQ(ReadResource("sounds/only.ogg"), "only in pack");
+}
+
+TEST_F(FileTest, FolderLinkBackUpEndsTheScan) {
+    mRoot.Write("assets/graphics/a.png", "a");
+    ASSERT_EQ(symlink("..", (mRoot.Path() + "/assets/graphics/up").c_str()), 0);
+    TFile::ScanForResources();
+    EXPECT_EQ(ReadResource("graphics/a.png"), "a");
+    EXPECT_EQ(ReadResource("graphics/up/graphics/a.png"), "a");
 }
 
 TEST_F(FileTest, AssetsPrefixSkipsTheExclusionTest) {
