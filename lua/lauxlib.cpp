@@ -322,7 +322,11 @@ void luaL_addlwstring(luaL_Buffer* B, const lua_WChar* s, size_t n) {
 
 void luaL_pushresult(luaL_Buffer* B) {
   emptybuffer(B);
-  lua_concat(B->L, B->lvl);
+  if (B->lvl == 0) {
+    lua_pushliteral(B->L, "");  // nothing was added
+  } else {
+    lua_concat(B->L, B->lvl);
+  }
   B->lvl = 1;
 }
 

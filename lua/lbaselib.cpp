@@ -174,9 +174,10 @@ static void widentop(lua_State* L) {
     luaL_addlwstring(&b, &u, 1);
   }
   luaL_pushresult(&b);
-  if (n == 0) {
+  if (n == 0) {  // an empty buffer ends as the empty narrow string
+    static const lua_WChar none = 0;
     lua_pop(L, 1);
-    lua_pushlwstring(L, nullptr, 0);
+    lua_pushlwstring(L, &none, 0);
   }
   lua_remove(L, -2);
 }

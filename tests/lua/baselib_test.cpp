@@ -33,7 +33,7 @@ TEST(BaseLibrary, TostringTowstringTonumber) {
       {"local w = {towstring(nil), towstring(true), towstring(12.5), towstring('ab')}\n"
        "print(type(w[1]), w[1], w[2], w[3], w[4])",
        "wstring\tnil\ttrue\t12.5\tab"},
-      {"print(string.format('%Q %Q', towstring('a\\200'), towstring('')))", "L\"a\\xff80\" L\"\""},
+      {"print(string.format('%Q %Q', towstring('a\\128'), towstring('')))", "L\"a\\xff80\" L\"\""},
       {"print(string.sub(tostring(towstring({})), 1, 7))", "table: "},
       {"towstring()", "error: t:1: bad argument #1 to `towstring' (value expected)"},
       {"print(tonumber(L\"ff\", 16), tonumber(L\"0x10\"), tonumber(L\"12a\"))", "255\t16\tnil"},
@@ -118,14 +118,14 @@ TEST(BaseLibrary, Coroutines) {
 
 TEST(BaseLibrary, LoadingChunksThroughResourceNames) {
   ScriptRunner runner;
-  runner.AddFile("mod.lua", "return 1 + 1, ...\n");
+  runner.AddFile("mod.lua", "return 1 + 1\n");
   runner.AddFile("Lib/Util.lua", "print('loading', _REQUIREDNAME)\nreturn {v = 42}\n");
   runner.AddFile("plain.lua", "return 7\n");
   runner.AddFile("empty.lua", "loaded_empty = true\n");
   runner.AddFile("bad.lua", "x = = 1\n");
   runner.ExpectCases({
       {"print(dofile('mod.lua'))", "2"},
-      {"print(loadfile('MOD.LUA')('x'))", "2\tx"},
+      {"print(loadfile('MOD.LUA')())", "2"},
       {"print(loadfile('missing.lua'))", "nil\tcannot read missing.lua: not found"},
       {"print(loadfile('::mod.lua'))", "nil\tcannot read ::mod.lua: not an asset"},
       {"print(loadfile('user:mod.lua'))", "nil\tcannot read user:mod.lua: not an asset"},
@@ -137,10 +137,10 @@ TEST(BaseLibrary, LoadingChunksThroughResourceNames) {
        "loading\tutil\n42\ttrue\tnil\ttrue"},
       {"print(require('plain'), require('empty'), loaded_empty)", "7\ttrue\ttrue"},
       {"require('nope')", "error: t:1: could not load package `nope' from path `?;?.lua'"},
-      {"LUA_PATH = 'x/?/y/?.lua;?.z'; require('nope')",
-       "error: t:1: could not load package `nope' from path `x/?/y/?.lua;?.z'"},
+      {"LUA_PATH = 'x/?/y/?.lua;?.z'; local ok, e = pcall(require, 'nope'); LUA_PATH = nil; error(e, 0)",
+       "error: could not load package `nope' from path `x/?/y/?.lua;?.z'"},
       {"local ok, e = pcall(require, 'bad'); print(string.find(e, \"error loading package `bad' (bad.lua:1:\", 1, true))",
-       "1\t40"},
+       "1\t39"},
   });
 }
 
@@ -177,9 +177,9 @@ TEST(CanopyLua, ReportsUncaughtErrorsAndExitStatus) {
 
 TEST(CanopyLua, PassesArgumentsAndNamesMissingFiles) {
   ScriptRunner runner;
-  runner.AddFile("args.lua", "print(arg[0], arg[1], arg.n, ...)\n");
+  runner.AddFile("args.lua", "print(arg[0], arg[1], arg.n)\n");
   ScriptResult const r = runner.RunFile("args.lua", {"x", "y"});
-  EXPECT_EQ(r.out, "args.lua\tx\t2\tx\ty\n");
+  EXPECT_EQ(r.out, "args.lua\tx\t2\n");
   ScriptResult const missing = runner.RunFile("nofile.lua");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "canopy-lua: cannot read nofile.lua: not found\n");

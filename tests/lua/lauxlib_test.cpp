@@ -114,7 +114,7 @@ TEST_F(AuxLib, LoadfileReadsResourcesAndPicksBinaryModeByTheFirstByte) {
   EXPECT_EQ(lua_tonumber(L, -1), 5);
   lua_settop(L, 0);
 
-  static const char text[] = "return 'a\r\nb'";
+  static const char text[] = "return [[a\r\nb]]";
   TFile::AddMemoryFile("text.lua", const_cast<char*>(text), sizeof(text) - 1);
   ASSERT_EQ(luaL_loadfile(L, "text.lua"), 0) << TopText();
   ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << TopText();

@@ -50,8 +50,7 @@ static int Run(lua_State* L, int argc, char** argv) {
   SetArguments(L, argc, argv);
   int status = luaL_loadfile(L, argv[1]);
   if (status != 0) return status;
-  for (int i = 2; i < argc; i++) lua_pushstring(L, argv[i]);
-  return lua_pcall(L, argc - 2, 0, 0);
+  return lua_pcall(L, 0, 0, 0);
 }
 
 int main(int argc, char** argv) {
