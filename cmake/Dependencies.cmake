@@ -9,6 +9,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# The outline font the built-in vector font is made from (fonts-dejavu-core).
+find_file(CANOPY_DEFAULT_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
 
 add_library(canopy_sdl INTERFACE)
 target_link_libraries(canopy_sdl INTERFACE PkgConfig::SDL2 Threads::Threads)

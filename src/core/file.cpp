@@ -8,6 +8,7 @@
 #include "core/filepath.h"
 #include "core/flatfile.h"
 #include "core/memoryfile.h"
+#include "core/platform.h"
 
 std::map<str, str> TFile::mResourceMap;
 std::set<str> TFile::mIgnoredFiles;
@@ -46,11 +47,6 @@ FolderRoute const* FindRoute(std::vector<FolderRoute> const& routes, str const& 
         if (StartsWith(name, route.prefix)) return &route;
     }
     return nullptr;
-}
-
-str ReadSetting(char const* key) {
-    (void)key;
-    return str();
 }
 
 void ScanFolder(str const& folder, str const& prefix, int depth);
@@ -104,7 +100,7 @@ void TFile::ScanForResources() {
         list.Close();
     }
     ScanFolderForResources("assets", "");
-    if (ReadSetting("activex") == str("1")) return;
+    if (TPlatform::GetConfig("activex", "") == str("1")) return;
     if (mUserDir.length() != 0) ScanFolderForResources(mUserDir, "user:");
     if (mCommonDir.length() != 0) ScanFolderForResources(mCommonDir, "common:");
 }
@@ -185,7 +181,7 @@ bool TFile::GetNextFile(str prefix, str* cursor, bool recurse) {
     return false;
 }
 
-void TFile::AddMemoryFile(str name, void* data, unsigned int size) {
+void TFile::AddMemoryFile(str name, void const* data, unsigned int size) {
     TMemoryFile::AddFile(mResourceMap, name, data, size);
 }
 

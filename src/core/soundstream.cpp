@@ -97,6 +97,7 @@ void TSoundStream::SwitchChainedInstance()
 void TSoundStream::SendBuffer()
 {
     mPlatformPart->channel->Buffer(mPlatformPart->header);
+    mDone = false;  // the buffer before can no longer set it
     mPlatformPart->channel->Callback(&mDone);
 }
 

@@ -16,3 +16,7 @@ struct TJpegSource {
 // fails: null is stored and, when error is given, the decoder's message is put there.
 bool JpegLoadImage(const TJpegSource& source, unsigned char** pixels, int* width, int* height, int* side,
                    std::string* error);
+
+// Loads the JPEG resource name through the framework's file functions; a decoder failure is logged.
+bool EzJpegLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side);
+void EzJpegFreeImage(unsigned char* pixels);

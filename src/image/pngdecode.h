@@ -10,3 +10,7 @@
 // stores null, leaves the other outputs alone and, when error is given, describes the fault there.
 bool PngLoadImage(const TImageReader& reader, unsigned char** pixels, int* width, int* height, int* side,
                   int* alpha, int* channels, std::string* error);
+
+// Loads the PNG resource name through the framework's file functions; a failure is logged.
+bool EzPngLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side, int* alpha);
+void EzPngFreeImage(unsigned char* pixels);

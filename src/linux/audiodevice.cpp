@@ -16,6 +16,7 @@ protected:
     void Unlock() override { SDL_UnlockAudioDevice(mDevice); }
 
 private:
+    bool OpenWithDriver();
     static void Fill(void* self, Uint8* stream, int bytes);
 
     SDL_AudioDeviceID mDevice = 0;
@@ -24,7 +25,18 @@ private:
 
 bool TAudioDevice::Open()
 {
-    mSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (OpenWithDriver())
+        return true;
+    WriteDbg("Audio device could not be opened: %s", SDL_GetError());
+    // Silent output at the real pace, so sounds still end and chain.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    return OpenWithDriver();
+}
+
+bool TAudioDevice::OpenWithDriver()
+{
+    if (!mSubsystem)
+        mSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!mSubsystem)
         return false;
     SDL_AudioSpec want = {};
@@ -36,8 +48,11 @@ bool TAudioDevice::Open()
     want.userdata = this;
     SDL_AudioSpec have = {};
     mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (mDevice == 0)
+    if (mDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mSubsystem = false;
         return false;
+    }
     SDL_PauseAudioDevice(mDevice, 0);
     return true;
 }
@@ -64,6 +79,6 @@ std::shared_ptr<TSoundBackEnd> OpenAudioDevice()
     auto device = std::make_shared<TAudioDevice>();
     if (device->Open())
         return device;
-    WriteDbg("Audio device could not be opened: %s", SDL_GetError());
+    WriteDbg("No audio output: %s", SDL_GetError());
     return std::make_shared<TSoundBackEnd>();
 }

@@ -36,6 +36,8 @@ void MixVoice(TMixerVoice& voice, int32_t* sum, int frames)
         sum[2 * i + 1] += (r * voice.right) >> 8;
         voice.position += voice.step;
     }
+    if (static_cast<int64_t>(voice.position >> 32) > last)
+        voice.playing = false;
 }
 
 }  // namespace
@@ -60,6 +62,7 @@ void TAudioMixer::Start(TMixerVoice* voice, std::shared_ptr<const TPcmBuffer> pc
     voice->position = 0;
     voice->step = (static_cast<uint64_t>(std::max(rate, 1)) << 32) / kOutputRate;
     voice->playing = true;
+    voice->done = nullptr;  // a callback given for the buffer before must not end this one
 }
 
 void TAudioMixer::Mix(int16_t* out, int frames)

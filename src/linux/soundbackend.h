@@ -27,7 +27,7 @@ public:
     TSoundChannel& operator=(const TSoundChannel&) = delete;
 
     void Volume(int left, int right);       // levels 0 to 256
-    void Buffer(const TSoundBuffer& sound);  // plays from the start of the buffer
+    void Buffer(const TSoundBuffer& sound);  // plays from the start; drops a pending callback
     void Callback(std::atomic<bool>* done);  // sets *done once the sound playing now ends
     void Flush();                            // drops a pending callback
     void Quiet();                            // stops the sound playing now

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -81,4 +82,17 @@ inline std::string Pack(std::vector<std::pair<std::string, std::string>> const& 
         data += file.second;
     }
     return RawPack(entries, data, int32_t(files.size()));
+}
+
+// A "ZXML" file holding the text.
+inline std::string Zxml(std::string const& text) {
+    uLongf packed = compressBound(uLong(text.size()));
+    std::string stream(packed, '\0');
+    compress(reinterpret_cast<Bytef*>(stream.data()), &packed, reinterpret_cast<Bytef const*>(text.data()),
+             uLong(text.size()));
+    stream.resize(packed);
+    std::string out = "ZXML";
+    AppendInt32(out, int32_t(packed));
+    AppendInt32(out, int32_t(text.size()));
+    return out + stream;
 }

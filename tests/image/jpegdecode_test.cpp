@@ -3,7 +3,7 @@
 #include "image/imagebuffer.h"
 #include "image/jpegdecode.h"
 
-#include "imagefiles.h"
+#include "support/imagefiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "image/imagebuffer.h"
 #include "image/pngdecode.h"
 
-#include "imagefiles.h"
+#include "support/imagefiles.h"
 
 #include <gtest/gtest.h>
 

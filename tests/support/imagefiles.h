@@ -1,4 +1,4 @@
-// Small PNG and JPEG files made in memory for the decoder tests, and readers over them.
+// Small PNG and JPEG files made in memory for the image tests, and readers over them.
 #pragma once
 
 #include "image/imagereader.h"

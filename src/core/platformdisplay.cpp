@@ -1,0 +1,55 @@
+// The platform facade's display, cursor, title, browser and clipboard calls.
+#include "core/platform.h"
+
+#include "core/renderer.h"
+#include "gl/gldisplayhandler.h"
+#include "linux/platformdata.h"
+
+void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
+{
+    mData->SetDisplay(width, height, fullscreen);
+    TRenderer* renderer = TRenderer::GetInstance();
+    renderer->PopClippingRectangle();
+    renderer->PushClippingRectangle(TURect(0, 0, int(width), int(height)));
+}
+
+void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen)
+{
+    TRenderer::GetInstance()->GetDisplayHandler()->GetDisplay(width, height, fullscreen);
+}
+
+void TPlatform::ShowCursor(bool show)
+{
+    mData->ShowCursor(show);
+}
+
+void TPlatform::SetWindowTitle(char const* title)
+{
+    mData->SetWindowTitle(title);
+}
+
+void TPlatform::OpenBrowser(char const* url)
+{
+    mData->OpenBrowser(url);
+}
+
+int TPlatform::GetCursorMode() const
+{
+    return 0;
+}
+
+bool TPlatform::GetDisplayReady() const
+{
+    return true;
+}
+
+// There is no clipboard on this platform.
+bool TPlatform::StringToClipboard(str)
+{
+    return false;
+}
+
+str TPlatform::StringFromClipboard()
+{
+    return str();
+}

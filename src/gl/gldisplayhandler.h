@@ -1,0 +1,143 @@
+// The renderer's OpenGL 1.x backend: viewports, scissor, matrices, blend and filter state, draws, targets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/color.h"
+#include "core/mat.h"
+#include "core/rect.h"
+#include "core/renderer.h"
+#include "core/str.h"
+#include "core/vec.h"
+
+class TTexture;
+class TTextureData;
+
+struct TGLViewport {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+struct TMaterial {
+    TColor diffuse, ambient, specular, emission;
+    float shininess = 0;
+};
+
+struct TLight {
+    uint32_t type = 0;  // 0 directional, 1 point, 2 spot
+    TColor diffuse, specular, ambient;
+    TVec3 position, direction;
+    float unused[6] = {};
+};
+
+class TGLDisplayHandler {
+public:
+    static TGLDisplayHandler* CreateInstance();
+    static TGLDisplayHandler* GetInstance();
+    ~TGLDisplayHandler();
+
+    TTextureData* NewTextureData();
+    void GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen);
+    bool IsFullscreen();
+    void GetViewport(int* left, int* top, int* right, int* bottom);
+    TPoint GetMouse() const;
+    bool GetTextureSquareFlag() const { return mSquareOnly; }
+    bool IsSquareOnly() const { return mSquareOnly; }
+    bool RenderTargetIsScreen() const { return !mRenderTarget; }
+    void RebuildDisplay() {}
+    void SetOption(str key, str value);
+
+    void SetBlendMode(TRenderer::EBlendMode mode) { mBlendMode = mode; }
+    TRenderer::EBlendMode GetBlendMode() const { return mBlendMode; }
+    void SetFilteringMode(TRenderer::EFilteringMode mode) { mFilteringMode = mode; }
+    void SetTexture(std::shared_ptr<TTexture> texture);
+    TTextureData* GetCurrentSurface() const { return mSurface; }
+    void SetCurrentSurface(TTextureData* surface) { mSurface = surface; }
+    void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag);
+    void SetCullMode(TRenderer::ECullMode mode);
+    void SetMaterial(TMaterial* material);
+    void SetWorldMatrix(TMat4* matrix);
+    void SetViewMatrix(TMat4* matrix);
+    void SetProjectionMatrix(TMat4* matrix);
+    void SetPerspectiveProjection(float nearPlane, float farPlane, float fov, float aspect);
+
+    void PushViewport(int left, int top, int right, int bottom);
+    void PopViewport();
+    void SetViewport(int left, int top, int right, int bottom);
+    void SetClipRectangle(TURect const& rect);
+
+    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool);
+    bool BeginDraw(bool copyFront);
+    void EndDraw(bool present);
+    bool Begin2d();
+    void End2d();
+    bool Begin3d();
+    void End3d();
+    bool In3d() const { return m3dMatrices; }
+    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices);
+    void DrawIndexedVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
+                             int count);
+    void FillRect(int left, int top, int right, int bottom, TColor const& color,
+                  std::shared_ptr<TTexture> texture);
+    bool BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode);
+    void EndRenderTarget();
+    void DrawCursor() const;
+
+    // State the texture surfaces apply at their own draws.
+    void ApplyBlendMode();
+    void ApplyFiltering(bool magnify, bool mipmap);
+    void ApplyWrap();
+    // True while a render target of mode 4 (coverage) is active.
+    bool InCoverageTarget() const;
+
+private:
+    TGLDisplayHandler();
+    void ApplyOrthogonalProjection();
+    void LoadOrtho(int width, int height, int ox, int oy);
+    void LoadWorldView();
+    void ApplyLighting();
+    void ClearDepth();
+    void Draw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    template <typename Issue>
+    void DrawTransformed(bool preScaled, bool indexed, Issue const& issue);
+    void ApplyScissor(TRect const& rect);
+    void BindWhiteTexture();
+    void CopyCoverageToAlpha(TTexture& target, int w, int h);
+    TRect CurrentViewRect() const;
+    TRect DisplayRect() const;
+    TRect ClipRect() const;
+    int TargetHeight() const;
+
+    static TGLDisplayHandler* mTheHandler;
+
+    int32_t mX = 0, mY = 0;
+    std::vector<TGLViewport> mViewportStack;
+    TGLViewport mViewport{0, 0, 320, 240};
+    TGLViewport mDisplay{0, 0, 320, 240};
+    TTextureData* mSurface = nullptr;
+    std::shared_ptr<TTexture> mCursor;
+    TPoint mCursorHotSpot;
+    float mFar = -1.0f, mNear = 1.0f;
+    TMaterial* mMaterial = nullptr;
+    TRenderer::ECullMode mCullMode = TRenderer::kCullNone;
+    TMat4 mWorld, mView, mProjection, mWorldView;
+    bool mSquareOnly = true;
+    TRenderer::EBlendMode mBlendMode = TRenderer::kBlendNormal;
+    TRenderer::EFilteringMode mFilteringMode = TRenderer::kFilterLinear;
+    uint32_t mWrapS = 0, mWrapT = 0;
+    TLight* mLights[4] = {};
+    TURect mClipRect;
+    std::shared_ptr<TTexture> mRenderTarget;
+    TRenderer::ERenderTargetMode mRenderTargetMode = TRenderer::kMergeOpaque;
+    bool mProjectionDirty = true;
+    bool m3dMatrices = true;
+    bool mDepthWrites = false;
+    bool mDepthTest = false;
+    std::vector<unsigned char> mColorArray;
+    unsigned mWhiteTexture = 0;
+};
+
+// count colours stride bytes apart (rounded down to a multiple of 4) as red, green, blue, alpha bytes;
+// the array is reused from draw to draw so that building it allocates nothing in the steady state.
+void MakeColorArray(TColor32 const* first, unsigned int stride, unsigned int count, std::vector<unsigned char>* out);

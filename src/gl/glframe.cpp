@@ -1,0 +1,169 @@
+// Frame buffer objects standing in for the back buffer and the auxiliary buffer of a drawing context.
+#include "gl/glframe.h"
+
+#include "gl/glfunctions.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TBuffer {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+};
+
+TBuffer sFrame, sScratch;
+int sWidth = 0, sHeight = 0;
+int sScratchWidth = 0, sScratchHeight = 0;
+
+GLuint MakeRenderbuffer(TGLFunctions const* f, GLenum format, int width, int height, GLenum attachment)
+{
+    GLuint buffer = 0;
+    f->GenRenderbuffers(1, &buffer);
+    f->BindRenderbuffer(GL_RENDERBUFFER, buffer);
+    f->RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
+
+bool MakeBuffer(TGLFunctions const* f, TBuffer* buffer, int width, int height, bool depth)
+{
+    f->GenFramebuffers(1, &buffer->framebuffer);
+    f->BindFramebuffer(GL_FRAMEBUFFER, buffer->framebuffer);
+    buffer->color = MakeRenderbuffer(f, GL_RGBA8, width, height, GL_COLOR_ATTACHMENT0);
+    if (depth)
+        buffer->depth = MakeRenderbuffer(f, GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_ATTACHMENT);
+    f->BindRenderbuffer(GL_RENDERBUFFER, 0);
+    return f->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void FreeBuffer(TGLFunctions const* f, TBuffer* buffer)
+{
+    f->DeleteFramebuffers(1, &buffer->framebuffer);
+    f->DeleteRenderbuffers(1, &buffer->color);
+    f->DeleteRenderbuffers(1, &buffer->depth);
+    *buffer = TBuffer();
+}
+
+// New buffers start transparent black rather than with whatever the driver left there.
+void ClearBound()
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+}
+
+}  // namespace
+
+bool GLFrameCreate(int width, int height)
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || width <= 0 || height <= 0)
+        return false;
+    GLFrameDestroy();
+    sScratchWidth = std::max(width, 1024);
+    sScratchHeight = std::max(height, 1024);
+    bool ok = MakeBuffer(f, &sScratch, sScratchWidth, sScratchHeight, false);
+    ClearBound();
+    ok = MakeBuffer(f, &sFrame, width, height, true) && ok;
+    ClearBound();
+    if (!ok) {
+        GLFrameDestroy();
+        return false;
+    }
+    sWidth = width;
+    sHeight = height;
+    return true;
+}
+
+void GLFrameDestroy()
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || !sFrame.framebuffer)
+        return;
+    f->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeBuffer(f, &sFrame);
+    FreeBuffer(f, &sScratch);
+    sWidth = sHeight = sScratchWidth = sScratchHeight = 0;
+}
+
+bool GLFrameExists()
+{
+    return sFrame.framebuffer != 0;
+}
+
+void GLFrameBind()
+{
+    if (TGLFunctions const* f = GLFunctions())
+        f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
+}
+
+void GLScratchDraw()
+{
+    if (TGLFunctions const* f = GLFunctions())
+        f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, sScratch.framebuffer);
+}
+
+void GLScratchRead()
+{
+    if (TGLFunctions const* f = GLFunctions())
+        f->BindFramebuffer(GL_READ_FRAMEBUFFER, sScratch.framebuffer);
+}
+
+void GLScratchSize(int* width, int* height)
+{
+    *width = sScratchWidth;
+    *height = sScratchHeight;
+}
+
+namespace {
+
+void Copy(TBuffer const& from, TBuffer const& to)
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || !sFrame.framebuffer)
+        return;
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    f->BlitFramebuffer(0, 0, sWidth, sHeight, 0, 0, sWidth, sHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glPopAttrib();
+    GLFrameBind();
+}
+
+}  // namespace
+
+void GLFrameSave()
+{
+    Copy(sFrame, sScratch);
+}
+
+void GLFrameRestore()
+{
+    Copy(sScratch, sFrame);
+}
+
+void GLFramePresent(int windowWidth, int windowHeight)
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || !sFrame.framebuffer || windowWidth <= 0 || windowHeight <= 0)
+        return;
+    double scale = std::min(double(windowWidth) / sWidth, double(windowHeight) / sHeight);
+    int width = int(sWidth * scale + 0.5), height = int(sHeight * scale + 0.5);
+    int x = (windowWidth - width) / 2, y = (windowHeight - height) / 2;
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
+    f->BlitFramebuffer(0, 0, sWidth, sHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, filter);
+    glPopAttrib();
+    GLFrameBind();
+}

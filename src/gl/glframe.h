@@ -1,0 +1,22 @@
+// The off-screen frame every draw goes to, the scratch buffer of the copies, and presenting to the window.
+#pragma once
+
+// Makes the frame (width x height, colour and depth) and the scratch buffer (at least 1024 x 1024) for
+// the current context and binds the frame; false when the context cannot hold them.
+bool GLFrameCreate(int width, int height);
+void GLFrameDestroy();
+bool GLFrameExists();
+
+// The frame is where drawing and reading go (the back buffer, and the front one for reads).
+void GLFrameBind();
+// The scratch buffer as the target of draws or the source of reads and copies.
+void GLScratchDraw();
+void GLScratchRead();
+void GLScratchSize(int* width, int* height);
+
+// Keeps the frame's pixels in the scratch buffer and puts them back, around work that draws over the frame.
+void GLFrameSave();
+void GLFrameRestore();
+
+// Scales the frame into the window's drawable, aspect kept, black bars around; the frame stays bound.
+void GLFramePresent(int windowWidth, int windowHeight);

@@ -1,0 +1,60 @@
+// The named image loaders: PNG and JPEG resources read through the framework's file functions.
+#include "image/imagebuffer.h"
+#include "image/jpegdecode.h"
+#include "image/pngdecode.h"
+
+#include "core/jpegsource.h"
+#include "core/ksfile.h"
+#include "core/platform.h"
+
+namespace {
+
+size_t ReadFile(void* handle, void* buffer, size_t count)
+{
+    return ks_read(static_cast<TFile*>(handle), buffer, count);
+}
+
+void InstallFile(jpeg_decompress_struct* cinfo, void* handle)
+{
+    jpeg_stdio_src_tfile(cinfo, static_cast<TFile*>(handle));
+}
+
+}  // namespace
+
+bool EzPngLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side, int* alpha)
+{
+    EzPngFreeImage(*pixels);
+    *pixels = nullptr;
+    TFile* file = name ? ks_open(name, 0) : nullptr;
+    if (!file)
+        return false;
+    std::string error;
+    bool ok = PngLoadImage(TImageReader{ReadFile, file}, pixels, width, height, side, alpha, nullptr, &error);
+    ks_close(file);
+    if (!ok)
+        WriteDbg("PNG %s not loaded: %s", name, error.c_str());
+    return ok;
+}
+
+void EzPngFreeImage(unsigned char* pixels)
+{
+    FreeImage(pixels);
+}
+
+bool EzJpegLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side)
+{
+    TFile* file = name ? ks_open(name, 0) : nullptr;
+    if (!file)
+        return false;
+    std::string error;
+    bool ok = JpegLoadImage(TJpegSource{InstallFile, file}, pixels, width, height, side, &error);
+    ks_close(file);
+    if (!ok)
+        WriteDbg("JPEG %s not loaded: %s", name, error.c_str());
+    return ok;
+}
+
+void EzJpegFreeImage(unsigned char* pixels)
+{
+    FreeImage(pixels);
+}

@@ -1,0 +1,40 @@
+// The one game window and its OpenGL context, over SDL.
+#pragma once
+
+#include <cstdint>
+
+// Opens the window with a compatibility GL context (double buffer, RGBA8, depth 24)
+// made current, swap interval 1 where granted. A second call only resizes it.
+// False when the window or the context cannot be made; the reason goes to the debug log.
+bool SysWindowOpen(int width, int height, char const* title, bool fullscreen);
+bool SysWindowExists();
+// True when a window event with this SDL window id belongs to the game window
+// (an event without a window belongs to it too).
+bool SysWindowOwns(uint32_t windowId);
+// Destroys the context and the window.
+void SysWindowClose();
+
+void SysWindowSetTitle(char const* title);
+// Desktop full screen on or off; the frame size never changes.
+void SysWindowSetFullscreen(bool on);
+void SysWindowRaise();
+void SysWindowMinimize();
+bool SysWindowMakeCurrent();
+void SysWindowSwap();
+// The window's size in drawable pixels; 0 by 0 without a window.
+void SysWindowDrawableSize(int* width, int* height);
+// A GL entry point by name; null when there is none.
+void* SysGLProcAddress(char const* name);
+
+// The size of the frame the game draws; mouse positions are mapped into it.
+void SysWindowSetFrameSize(int width, int height);
+// Window pixels to frame pixels, the frame scaled into the window with its aspect kept.
+void SysWindowToFrame(int* x, int* y);
+
+// The system cursor over the game window.
+void SysCursorShow(bool show);
+bool SysCursorVisible();
+// True when the mouse lies over the game window.
+bool SysMouseInWindow();
+// Moves the mouse pointer to a position in frame pixels.
+void SysWarpMouse(int x, int y);

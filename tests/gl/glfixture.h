@@ -1,0 +1,42 @@
+// A window with a GL context under Xvfb, the renderer on an 800 x 600 frame, and pixel read-back.
+#pragma once
+
+#include "core/renderer.h"
+#include "core/texture.h"
+#include "gl/gldisplayhandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+struct TRgba {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool operator==(TRgba const& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+std::ostream& operator<<(std::ostream& out, TRgba const& c);
+
+// Each test starts with the frame cleared to opaque black, one full-frame viewport and clip rectangle.
+class GLTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The frame pixel at window coordinates (origin top-left).
+    static TRgba Pixel(int x, int y);
+    // The texture's pixel as stored (its lock view).
+    static TRgba TexturePixel(TTexture& texture, int x, int y);
+    static std::shared_ptr<TTexture> MakeTexture(int width, int height, bool alpha, uint32_t (*color)(int x, int y));
+    // An untextured quad of type-2 vertices (viewport-relative) in one colour.
+    static void DrawQuad(float left, float top, float right, float bottom, TColor32 color, bool indexed = false);
+
+    TRenderer* renderer = nullptr;
+    TGLDisplayHandler* handler = nullptr;
+};
+
+// Like EXPECT_EQ with a tolerance per channel.
+::testing::AssertionResult Near(TRgba const& actual, TRgba const& expected, int tolerance = 1);
