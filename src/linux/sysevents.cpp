@@ -64,6 +64,7 @@ void ReadWindowEvent(SDL_WindowEvent const& window, SysEvent* event)
     case SDL_WINDOWEVENT_MINIMIZED: event->kind = SysEvent::kMinimized; break;
     case SDL_WINDOWEVENT_RESTORED: event->kind = SysEvent::kRestored; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: event->kind = SysEvent::kResized; break;
+    case SDL_WINDOWEVENT_EXPOSED: event->kind = SysEvent::kExposed; break;
     case SDL_WINDOWEVENT_CLOSE: event->kind = SysEvent::kClose; break;
     default: break;
     }
@@ -135,6 +136,7 @@ void ReadEvent(SDL_Event* sdl, SysEvent* event)
         SysMouseFramePosition(&event->x, &event->y);
         break;
     case SDL_WINDOWEVENT: ReadWindowEvent(sdl->window, event); break;
+    case SDL_DISPLAYEVENT: event->kind = SysEvent::kDisplayChanged; break;
     case SDL_QUIT: event->kind = SysEvent::kQuit; break;
     default: break;
     }
@@ -156,6 +158,9 @@ bool SysEventsStart()
     return true;
 }
 
+// The display connection itself stays open until the process ends: closing it unloads
+// the GL driver, whose allocations a leak check can then no longer tell from ours. The
+// window and its context are gone, so full screen is left.
 void SysEventsStop()
 {
     if (!sStarted)
@@ -163,7 +168,7 @@ void SysEventsStop()
     SysWindowClose();
     sigaction(SIGINT, &sPreviousInterrupt, nullptr);
     sigaction(SIGTERM, &sPreviousTerminate, nullptr);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sStarted = false;
 }
 
