@@ -34,7 +34,7 @@ public:
     static void ScanFolderForResources(str folder, str prefix);
     static bool InternalAddFileMask(char const* text, bool add);
     static bool GetNextFile(str prefix, str* cursor, bool recurse);
-    static void AddMemoryFile(str name, void* data, unsigned int size);
+    static void AddMemoryFile(str name, void const* data, unsigned int size);
     static void ShutDownFileSystem();
 
     // Lower-case resource name -> path, pack-entry name or memory-file name.

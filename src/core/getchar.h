@@ -16,7 +16,7 @@ public:
 };
 
 // Reads a byte buffer the caller keeps alive.
-class TGetCharString : public TGetChar {
+class TGetCharString final : public TGetChar {
 public:
     TGetCharString(char const* data, unsigned length)
         : mData(reinterpret_cast<unsigned char const*>(data)), mLength(length) {}

@@ -18,7 +18,7 @@ std::map<str, Block>& Registry() {
 
 }  // namespace
 
-void TMemoryFile::AddFile(std::map<str, str>& map, str name, void* data, unsigned int size) {
+void TMemoryFile::AddFile(std::map<str, str>& map, str name, void const* data, unsigned int size) {
     if (!data) {
         map.erase(name);
         Registry().erase(name);

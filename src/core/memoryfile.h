@@ -10,7 +10,7 @@ class TMemoryFile : public TFileData {
 public:
     // Registers the block (data not null) under the lower-cased name, or removes the name.
     // The map then holds "&" + the name; the block stays the caller's and must outlive its use.
-    static void AddFile(std::map<str, str>& map, str name, void* data, unsigned int size);
+    static void AddFile(std::map<str, str>& map, str name, void const* data, unsigned int size);
     static void RemoveAll();
 
     bool Open(str name, eFileMode mode) override;

@@ -15,7 +15,7 @@ void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen)
 {
-    TGLDisplayHandler::GetInstance()->GetDisplay(width, height, fullscreen);
+    TRenderer::GetInstance()->GetDisplayHandler()->GetDisplay(width, height, fullscreen);
 }
 
 void TPlatform::ShowCursor(bool show)

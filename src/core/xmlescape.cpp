@@ -47,6 +47,7 @@ str xmlSafeString(char const* text) {
 }
 
 int ksDecodeReferences(char* text, int length, bool* leading) {
+    if (length <= 0 || !std::memchr(text, '&', size_t(length))) return length < 0 ? 0 : length;
     int out = 0;
     for (int in = 0; in < length;) {
         char const* rest = text + in + 1;

@@ -11,8 +11,11 @@
 namespace {
 
 bool IsSpecialTag(str const& name) {
-    return name == str("?xml") || name == str("!DOCTYPE") || name.substr(0, 3) == str("!--");
+    char const* text = name.c_str();
+    return std::strcmp(text, "?xml") == 0 || std::strcmp(text, "!DOCTYPE") == 0 || std::strncmp(text, "!--", 3) == 0;
 }
+
+bool IsMark(str const& token, int length, char mark) { return length == 1 && token.c_str()[0] == mark; }
 
 void Put(str* output, unsigned int* position, char const* data, unsigned n) {
     *position = output->overlay(int(*position), data, n, false);
@@ -27,11 +30,12 @@ void PutBlanks(str* output, unsigned int* position, int count) {
 
 }  // namespace
 
-TXmlNode::TXmlNode() : mCursor(mChildren.end()) {}
+// Until ResetChildren the cursor stands past every child, so GetNextChild gives nothing.
+TXmlNode::TXmlNode() : mCursor(~size_t(0)) {}
 
 TXmlNode::~TXmlNode() = default;
 
-TXmlNode* TXmlNode::OnOpenTag(str const& name) { return CreateChild(name.c_str()); }
+TXmlNode* TXmlNode::OnOpenTag(str const& name) { return AddChild(name); }
 
 void TXmlNode::OnEndTag(str const&) {}
 
@@ -43,12 +47,15 @@ void TXmlNode::OnContent(str const& text, int length) {
 }
 
 void TXmlNode::OnAttribute(str const& name, str const& value, bool quoted) {
+    if (mAttributes.empty()) mAttributes.reserve(8);
     mAttributes.push_back(TXmlAttribute{name, value, quoted});
 }
 
-TXmlNode* TXmlNode::CreateChild(char const* name) {
+TXmlNode* TXmlNode::CreateChild(char const* name) { return AddChild(str(name)); }
+
+TXmlNode* TXmlNode::AddChild(str const& name) {
     mChildren.emplace_back(new TXmlNode);
-    mChildren.back()->mName = str(name);
+    mChildren.back()->mName = name;
     return mChildren.back().get();
 }
 
@@ -81,8 +88,8 @@ TXmlNode* TXmlNode::GetChild(char const* name) const {
 }
 
 bool TXmlNode::GetNextChild(str* name, TXmlNode** child) {
-    if (mCursor == mChildren.end()) return false;
-    *child = mCursor->get();
+    if (mCursor >= mChildren.size()) return false;
+    *child = mChildren[mCursor].get();
     *name = (*child)->mName;
     ++mCursor;
     return true;
@@ -163,7 +170,7 @@ void TXmlNode::Parse(TGetChar* source) {
             if (!quoted) return;
             continue;
         }
-        if (token[0] != '<' || leading || quoted) {
+        if (token.c_str()[0] != '<' || leading || quoted) {
             OnContent(token, length);
             continue;
         }
@@ -195,8 +202,8 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
         str const token = ksGetToken(source, &quoted, &leading, &length);
         if (length == 0 && !quoted) return child;
         bool const plain = !quoted && !leading;
-        if (plain && token == str(">")) {
-            if (pending[0] == '/' || pending[0] == '?' || special) {
+        if (plain && IsMark(token, length, '>')) {
+            if (pending.c_str()[0] == '/' || pending.c_str()[0] == '?' || special) {
                 OnEndTag(token);
                 return nullptr;
             }
@@ -204,7 +211,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
         }
         switch (state) {
             case kBeforeName:
-                if (plain && token[0] == '/') {
+                if (plain && token.c_str()[0] == '/') {
                     *closing = true;
                     OnEndTag(token);
                 } else {
@@ -214,7 +221,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
                 state = kInTag;
                 break;
             case kInTag:
-                if (plain && token == str("=")) {
+                if (plain && IsMark(token, length, '=')) {
                     state = kAfterEquals;
                 } else {
                     pending = token;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -35,7 +34,7 @@ public:
     str GetAttribute(char const* name, bool* quoted = nullptr) const;
     TXmlNode* GetChild(char const* name) const;
     bool HasChildren() const { return !mChildren.empty(); }
-    void ResetChildren() { mCursor = mChildren.begin(); }
+    void ResetChildren() { mCursor = 0; }
     bool GetNextChild(str* name, TXmlNode** child);
     str GetContent() const { return mContent; }
     str GetName() const { return mName; }
@@ -50,10 +49,12 @@ public:
     TXmlNode* ParseTag(TGetChar* source, bool* closing);
 
 private:
+    TXmlNode* AddChild(str const& name);
+
     str mContent;
     int32_t mContentLength = 0;
     str mName;
-    std::list<std::unique_ptr<TXmlNode>> mChildren;
-    std::list<std::unique_ptr<TXmlNode>>::iterator mCursor;
+    std::vector<std::unique_ptr<TXmlNode>> mChildren;
+    size_t mCursor;
     std::vector<TXmlAttribute> mAttributes;
 };

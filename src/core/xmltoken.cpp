@@ -2,6 +2,7 @@
 #include "core/xmltoken.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "core/xmlescape.h"
 
@@ -11,26 +12,44 @@ bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || 
 
 bool IsMark(int c) { return c == '<' || c == '>' || c == '='; }
 
+struct Unit {
+    char bytes[4];
+    int count;
+};
+
 // Reads one character: a lead byte brings the continuation bytes its value announces.
-// Returns the first byte (-1 at the end) and appends all of them to unit.
-int ReadUnit(TGetChar* source, std::string& unit) {
-    unit.clear();
+// Returns the first byte, or -1 at the end.
+template <class Source>
+int ReadUnit(Source* source, Unit& unit) {
     int const first = source->DoGetChar();
+    unit.count = 0;
     if (first < 0) return -1;
-    unit += char(first);
+    unit.bytes[unit.count++] = char(first);
     int const more = first >= 240 ? 3 : first >= 224 ? 2 : first >= 192 ? 1 : 0;
     for (int i = 0; i < more; ++i) {
         int const c = source->DoGetChar();
-        unit += char(c < 0 ? 255 : c);
+        unit.bytes[unit.count++] = char(c < 0 ? 255 : c);
     }
     return first;
 }
 
+// The three marks are most of the tokens in a document; they share one buffer each.
+str MakeToken(std::string const& token, int length) {
+    static str const marks[] = {str("<"), str(">"), str("=")};
+    if (length == 1) {
+        for (str const& mark : marks) {
+            if (mark[0] == token[0]) return mark;
+        }
+    }
+    return str(token.data(), (unsigned long)length);
+}
+
 }  // namespace
 
-str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
+template <class Source>
+str GetToken(Source* source, bool* quoted, bool* leading, int* length) {
     static std::string token;
-    std::string unit;
+    Unit unit;
     token.clear();
     *quoted = false;
     *leading = false;
@@ -44,12 +63,12 @@ str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
     }
     bool stoppedAtClose = false;
     if (IsMark(c)) {
-        token = unit;
+        token.assign(unit.bytes, unit.count);
     } else {
         if (c == '"') {
             *quoted = true;
         } else {
-            token = unit;
+            token.assign(unit.bytes, unit.count);
         }
         for (;;) {
             c = ReadUnit(source, unit);
@@ -60,7 +79,11 @@ str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
                 stoppedAtClose = c == '>';
                 break;
             }
-            token += unit;
+            if (unit.count == 1) {
+                token.push_back(unit.bytes[0]);
+            } else {
+                token.append(unit.bytes, unit.count);
+            }
         }
     }
     // b/> reads as b, then /, then >.
@@ -69,5 +92,13 @@ str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
         token.pop_back();
     }
     *length = ksDecodeReferences(token.data(), int(token.size()), leading);
-    return str(token.data(), (unsigned long)*length);
+    return MakeToken(token, *length);
+}
+
+str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
+    // Documents are read from memory; calling that source directly saves a virtual call a byte.
+    if (typeid(*source) == typeid(TGetCharString)) {
+        return GetToken(static_cast<TGetCharString*>(source), quoted, leading, length);
+    }
+    return GetToken(source, quoted, leading, length);
 }

@@ -8,9 +8,11 @@
 #include "core/soundmanager.h"
 #include "core/windowmanager.h"
 #include "core/windowscript.h"
+#include "gl/gldisplayhandler.h"
 #include "linux/flashhost.h"
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
+#include "linux/sysmouse.h"
 #include "linux/syswindow.h"
 
 namespace {
@@ -109,7 +111,7 @@ void TPlatformData::AppendAtMouse(int32_t type, int32_t code)
 {
     int x = 0;
     int y = 0;
-    SysMousePosition(&x, &y);
+    SysMouseFramePosition(&x, &y);
     Append(type, code, x, y);
 }
 
@@ -132,6 +134,16 @@ void TPlatformData::QueueEvent(SysEvent const& event)
     case SysEvent::kFocusLost: QueueActivation(false); return;
     case SysEvent::kMinimized: QueueMinimized(true); return;
     case SysEvent::kRestored: QueueMinimized(false); return;
+    case SysEvent::kResized:
+    case SysEvent::kExposed:
+        // The window's pixels are not kept for us: the frame has to be presented again.
+        if (mWindowManager)
+            mWindowManager->InvalidateScreen();
+        break;
+    case SysEvent::kDisplayChanged:
+        if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance())
+            handler->RebuildDisplay();
+        break;
     case SysEvent::kClose:
     case SysEvent::kQuit: mQuitRequest = true; break;
     default: break;

@@ -141,7 +141,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         std::fprintf(stderr, "cannot make the OpenGL context current\n");
         std::exit(-2);
     }
-    TGLDisplayHandler::GetInstance()->SetDisplay(width, height, fullscreen, false, false, false);
+    TRenderer::GetInstance()->GetDisplayHandler()->SetDisplay(width, height, fullscreen, false, false, false);
     if (!sFilledAtStartup) {
         sFilledAtStartup = true;
         FillFirstFrame(this, width, height);
@@ -173,14 +173,14 @@ void TPlatformData::SetCursor(std::shared_ptr<TTexture> picture, TPoint hotspot,
     if (skip || !picture)
         return;
     HideSystemCursorOverContent();
-    TGLDisplayHandler::GetInstance()->SetCursor(std::move(picture), hotspot, false);
+    TRenderer::GetInstance()->GetDisplayHandler()->SetCursor(std::move(picture), hotspot, false);
 }
 
 bool TPlatformData::IsMouseInContent()
 {
     if (!SysMouseInWindow())
         return false;
-    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    TGLDisplayHandler* handler = TRenderer::GetInstance()->GetDisplayHandler();
     unsigned width = 0, height = 0;
     handler->GetDisplay(&width, &height, nullptr);
     TPoint mouse = handler->GetMouse();
@@ -190,13 +190,13 @@ bool TPlatformData::IsMouseInContent()
 bool TPlatformData::BeginDraw(bool flag)
 {
     SysWindowMakeCurrent();
-    return TGLDisplayHandler::GetInstance()->BeginDraw(flag);
+    return TRenderer::GetInstance()->GetDisplayHandler()->BeginDraw(flag);
 }
 
 void TPlatformData::EndDraw(bool flip)
 {
     FillPendingCapture();
-    TGLDisplayHandler::GetInstance()->EndDraw(flip);
+    TRenderer::GetInstance()->GetDisplayHandler()->EndDraw(flip);
     if (flip) {
         int width = 0, height = 0;
         SysWindowDrawableSize(&width, &height);
@@ -209,7 +209,7 @@ void TPlatformData::EndDraw(bool flip)
 void TPlatformData::FillRect(int left, int top, int right, int bottom, TColor const& color,
                              std::shared_ptr<TTexture> texture)
 {
-    TGLDisplayHandler::GetInstance()->FillRect(left, top, right, bottom, color, std::move(texture));
+    TRenderer::GetInstance()->GetDisplayHandler()->FillRect(left, top, right, bottom, color, std::move(texture));
 }
 
 void TPlatformData::GetViewPortScale(float* scale)

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "linux/syskeys.h"
+#include "linux/sysmouse.h"
 #include "linux/syswindow.h"
 
 namespace {
@@ -56,13 +57,14 @@ void ReadWindowEvent(SDL_WindowEvent const& window, SysEvent* event)
     case SDL_WINDOWEVENT_ENTER: event->kind = SysEvent::kEnter; break;
     case SDL_WINDOWEVENT_LEAVE:
         event->kind = SysEvent::kLeave;
-        SysMousePosition(&event->x, &event->y);
+        SysMouseFramePosition(&event->x, &event->y);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: event->kind = SysEvent::kFocusGained; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: event->kind = SysEvent::kFocusLost; break;
     case SDL_WINDOWEVENT_MINIMIZED: event->kind = SysEvent::kMinimized; break;
     case SDL_WINDOWEVENT_RESTORED: event->kind = SysEvent::kRestored; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: event->kind = SysEvent::kResized; break;
+    case SDL_WINDOWEVENT_EXPOSED: event->kind = SysEvent::kExposed; break;
     case SDL_WINDOWEVENT_CLOSE: event->kind = SysEvent::kClose; break;
     default: break;
     }
@@ -131,9 +133,10 @@ void ReadEvent(SDL_Event* sdl, SysEvent* event)
         event->kind = SysEvent::kWheel;
         event->wheelX = Wheel(sdl->wheel.x, sdl->wheel.direction);
         event->wheelY = Wheel(sdl->wheel.y, sdl->wheel.direction);
-        SysMousePosition(&event->x, &event->y);
+        SysMouseFramePosition(&event->x, &event->y);
         break;
     case SDL_WINDOWEVENT: ReadWindowEvent(sdl->window, event); break;
+    case SDL_DISPLAYEVENT: event->kind = SysEvent::kDisplayChanged; break;
     case SDL_QUIT: event->kind = SysEvent::kQuit; break;
     default: break;
     }
@@ -155,6 +158,9 @@ bool SysEventsStart()
     return true;
 }
 
+// The display connection itself stays open until the process ends: closing it unloads
+// the GL driver, whose allocations a leak check can then no longer tell from ours. The
+// window and its context are gone, so full screen is left.
 void SysEventsStop()
 {
     if (!sStarted)
@@ -162,7 +168,7 @@ void SysEventsStop()
     SysWindowClose();
     sigaction(SIGINT, &sPreviousInterrupt, nullptr);
     sigaction(SIGTERM, &sPreviousTerminate, nullptr);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sStarted = false;
 }
 
@@ -194,10 +200,4 @@ int32_t SysModifiers()
     if (state & KMOD_ALT)
         modifiers |= 4;
     return modifiers;
-}
-
-void SysMousePosition(int* x, int* y)
-{
-    SDL_GetMouseState(x, y);
-    SysWindowToFrame(x, y);
 }

@@ -21,6 +21,8 @@ struct SysEvent {
         kMinimized,
         kRestored,
         kResized,
+        kExposed,
+        kDisplayChanged,
         kClose,
         kQuit,
         kOther,
@@ -47,7 +49,7 @@ struct SysEvent {
 
 // Starts the event system and turns SIGINT and SIGTERM into quit requests. False when SDL fails.
 bool SysEventsStart();
-// Stops every SDL subsystem and gives the signals their previous handlers.
+// Closes the window, stops the event system and gives the signals their previous handlers.
 void SysEventsStop();
 // Waits up to timeoutMs for one event. False when none came. Runs of mouse motion
 // at the head of the queue are taken as one motion to the last position.
@@ -56,5 +58,3 @@ bool SysWaitEvent(SysEvent* event, int timeoutMs);
 bool SysTakeQuitSignal();
 // The live modifier keys: 1 Shift, 2 Control, 4 Alt.
 int32_t SysModifiers();
-// The mouse position in frame pixels.
-void SysMousePosition(int* x, int* y);

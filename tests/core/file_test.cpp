@@ -1,11 +1,13 @@
 // Resource names, scans, exclusion lists, folder routes and saves of TFile.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "core/file.h"
+#include "core/platform.h"
 #include "filesystemfixture.h"
 
 namespace {
@@ -33,6 +35,14 @@ TEST_F(FileTest, LooseFileBeatsPackEntryAndPackEntriesRead) {
     EXPECT_EQ(Translate("graphics/a.png"), "assets/graphics/a.png");
     EXPECT_EQ(ReadResource("graphics/a.png"), "loose");
     EXPECT_EQ(ReadResource("sounds/only.ogg"), "only in pack");
+}
+
+TEST_F(FileTest, FolderLinkBackUpEndsTheScan) {
+    mRoot.Write("assets/graphics/a.png", "a");
+    ASSERT_EQ(symlink("..", (mRoot.Path() + "/assets/graphics/up").c_str()), 0);
+    TFile::ScanForResources();
+    EXPECT_EQ(ReadResource("graphics/a.png"), "a");
+    EXPECT_EQ(ReadResource("graphics/up/graphics/a.png"), "a");
 }
 
 TEST_F(FileTest, AssetsPrefixSkipsTheExclusionTest) {
@@ -105,9 +115,13 @@ TEST_F(FileTest, UserFolderWithRealCaseIsScannedAndRouted) {
 TEST_F(FileTest, ActiveXKeepsTheScanOutOfUserFoldersButNotTheRoutes) {
     mRoot.Write("user/scores.xml", "scores");
     TFile::mUserDir = (mRoot.Path() + "/user").c_str();
-    TFile::ScanFolderForResources("assets", "");
+    TPlatform::SetConfig("activex", "1");
+    TFile::ScanForResources();
+    TPlatform::SetConfig("activex", "");
     EXPECT_EQ(TFile::mResourceMap.count(str("user:scores.xml")), 0u);
     EXPECT_EQ(ReadResource("user:scores.xml"), "scores");
+    TFile::ScanForResources();
+    EXPECT_EQ(TFile::mResourceMap.count(str("user:scores.xml")), 1u);
 }
 
 TEST_F(FileTest, WritesGoOnlyToUserFolders) {

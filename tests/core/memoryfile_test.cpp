@@ -8,7 +8,7 @@ using MemoryFileTest = FileSystemTest;
 
 TEST_F(MemoryFileTest, TextModeDropsCarriageReturns) {
     static char const block[] = {'a', '\r', '\n', 'b'};
-    TFile::AddMemoryFile("Cursor.PNG", const_cast<char*>(block), 4);
+    TFile::AddMemoryFile("Cursor.PNG", block, 4);
     TFile file;
     ASSERT_TRUE(file.Open("cursor.png", eFileReadText));
     char buffer[4];
@@ -19,7 +19,7 @@ TEST_F(MemoryFileTest, TextModeDropsCarriageReturns) {
 
 TEST_F(MemoryFileTest, SeeksStayInsideTheBlock) {
     static char const block[] = "xyz";
-    TFile::AddMemoryFile("m", const_cast<char*>(block), 3);
+    TFile::AddMemoryFile("m", block, 3);
     TFile file;
     ASSERT_TRUE(file.Open("m", eFileReadBinary));
     EXPECT_FALSE(file.AtEOF());
@@ -36,7 +36,7 @@ TEST_F(MemoryFileTest, SeeksStayInsideTheBlock) {
 
 TEST_F(MemoryFileTest, ReadOnlyRemovableAndNeverAnAddress) {
     static char const block[] = "abc";
-    TFile::AddMemoryFile("m", const_cast<char*>(block), 3);
+    TFile::AddMemoryFile("m", block, 3);
     TMemoryFile memory;
     EXPECT_FALSE(memory.Open("&m", eFileWriteBinary));
     EXPECT_FALSE(memory.Open(str::getFormatted("&%lu,3", (unsigned long)block), eFileReadBinary));

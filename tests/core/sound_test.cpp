@@ -323,4 +323,43 @@ TEST_F(SoundTest, KillAllSoundsOfOneTypeSparesTheOther)
     EXPECT_EQ(manager().StreamCount(), 0u);
 }
 
+// A completion callback that stops one sound and starts another while the manager walks its streams.
+struct MeddlingCallBack : TSoundCallBack {
+    std::shared_ptr<TSound> stop;
+    std::shared_ptr<TSound> start;
+    int calls = 0;
+    void OnSoundComplete(std::shared_ptr<TSoundInstance>, std::shared_ptr<TSound>) override
+    {
+        ++calls;
+        if (stop)
+            stop->Kill();
+        if (start)
+            start->Play(false);
+    }
+};
+
+TEST_F(SoundTest, CallbacksMayStartAndStopSoundsDuringWalks)
+{
+    std::shared_ptr<TSound> a = TSound::Get(MakeSound("wa.ogg", 22050, 1, 2205), true, 5);
+    std::shared_ptr<TSound> b = TSound::Get(MakeSound("wb.ogg", 22050, 1, 2205), true, 5);
+    std::shared_ptr<TSound> c = TSound::Get(MakeSound("wc.ogg", 22050, 1, 22050), true, 6);
+    ASSERT_TRUE(a && b && c);
+    MeddlingCallBack callback;
+    callback.stop = b;
+    callback.start = c;
+    b->Play(true);
+    a->Play(false)->SetCompleteAction(&callback, nullptr);
+    Run(5000);
+    EXPECT_EQ(callback.calls, 1);
+    EXPECT_EQ(manager().StreamCount(), 1u);  // only the sound the callback started
+
+    b->Play(true);
+    a->Play(true)->SetCompleteAction(&callback, nullptr);
+    manager().KillAllSounds(5);
+    EXPECT_EQ(callback.calls, 2);
+    EXPECT_EQ(manager().StreamCount(), 2u);  // the two sounds of type 6
+    manager().KillAllSounds(-1);
+    EXPECT_EQ(manager().StreamCount(), 0u);
+}
+
 }  // namespace
