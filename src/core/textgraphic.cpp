@@ -13,15 +13,11 @@
 
 bool TTextGraphic::mLegacyLineWrap = false;
 
-namespace {
-
 int RoundHalfAway(float v)
 {
     v = std::fmax(-1.0e9f, std::fmin(1.0e9f, v));
     return int(v < 0 ? v - 0.5f : v + 0.5f);
 }
-
-} // namespace
 
 // One pass over the text, building the lines of a graphic.
 class TTextGraphic::Layout {

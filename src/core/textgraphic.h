@@ -9,6 +9,9 @@
 #include "core/str.h"
 #include "core/textstate.h"
 
+// Pixel and quarter positions round half away from zero.
+int RoundHalfAway(float v);
+
 class TFontData;
 class TKsMiniVecDraw;
 class TMvecFont;

@@ -12,12 +12,6 @@
 
 namespace {
 
-int RoundHalfAway(float v)
-{
-    v = std::fmax(-1.0e9f, std::fmin(1.0e9f, v));
-    return int(v < 0 ? v - 0.5f : v + 0.5f);
-}
-
 int Truncate(float v)
 {
     return int(std::fmax(-1.0e9f, std::fmin(1.0e9f, v)));
