@@ -158,6 +158,9 @@ bool SysEventsStart()
     return true;
 }
 
+// The display connection itself stays open until the process ends: closing it unloads
+// the GL driver, whose allocations a leak check can then no longer tell from ours. The
+// window and its context are gone, so full screen is left.
 void SysEventsStop()
 {
     if (!sStarted)
@@ -165,7 +168,7 @@ void SysEventsStop()
     SysWindowClose();
     sigaction(SIGINT, &sPreviousInterrupt, nullptr);
     sigaction(SIGTERM, &sPreviousTerminate, nullptr);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sStarted = false;
 }
 

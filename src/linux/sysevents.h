@@ -49,7 +49,7 @@ struct SysEvent {
 
 // Starts the event system and turns SIGINT and SIGTERM into quit requests. False when SDL fails.
 bool SysEventsStart();
-// Stops every SDL subsystem and gives the signals their previous handlers.
+// Closes the window, stops the event system and gives the signals their previous handlers.
 void SysEventsStop();
 // Waits up to timeoutMs for one event. False when none came. Runs of mouse motion
 // at the head of the queue are taken as one motion to the last position.
