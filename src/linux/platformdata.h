@@ -91,6 +91,7 @@ private:
     void AppendAtMouse(int32_t type, int32_t code);
     void QueueKeyDown(SysEvent const& event);
     void QueueText(SysEvent const& event);
+    void QueueTextUnit(int unit);
     void QueueButton(SysEvent const& event);
     void QueueWheel(SysEvent const& event);
     void QueueActivation(bool active);

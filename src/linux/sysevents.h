@@ -35,6 +35,8 @@ struct SysEvent {
     // Keys: the character the key types (ASCII, 0 for none), or kFunctionKeyCharacter.
     // Text: the first UTF-16 unit of the typed text.
     int character = 0;
+    // Key downs: the first UTF-16 unit of the text the key typed, 0 when it typed none.
+    int text = 0;
     // Keys: 1 for F1 and so on, 0 for any other key.
     int functionKey = 0;
     // Buttons: 1 left, 2 second (right), 3 third (middle), higher for further buttons.

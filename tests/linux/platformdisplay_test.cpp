@@ -4,6 +4,8 @@
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "core/file.h"
+#include "linux/cursorpicture.h"
 #include "linux/syswindow.h"
 
 #include <GL/gl.h>
@@ -123,6 +125,30 @@ TEST_F(PlatformDisplayTest, ShowCursorSetsTheDrawnCursorFlag)
     EXPECT_FALSE(Data()->mDrawnCursor);
     mPlatform->ShowCursor(true);
     EXPECT_TRUE(Data()->mDrawnCursor);
+}
+
+// The drawn cursor's top-left lies one pixel right of and below the mouse minus the hot spot (1, 1);
+// the picture's magenta surround is keyed out.
+TEST_F(PlatformDisplayTest, DrawnCursorSitsAtTheMouse)
+{
+    SetDisplay();
+    SysWarpMouse(100, 100);
+    for (int i = 0; i < 100 && !SysMouseInWindow(); ++i) {
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!SysMouseInWindow())
+        GTEST_SKIP() << "the pointer never entered the window";
+    TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(gCursor), gCursorSize);
+    Data()->SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
+    TPoint mouse = TRenderer::GetInstance()->GetDisplayHandler()->GetMouse();
+    TRenderer* renderer = TRenderer::GetInstance();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    renderer->FillRect(TURect(0, 0, 800, 600), TColor(1, 0, 0, 1), nullptr);
+    renderer->EndDraw(true);
+    EXPECT_EQ(FramePixel(mouse.x, mouse.y), (TRgba{255, 0, 0, 255}));
+    EXPECT_EQ(FramePixel(mouse.x + 1, mouse.y + 1), (TRgba{0, 0, 0, 255}));
+    EXPECT_EQ(FramePixel(mouse.x + 2, mouse.y + 5), (TRgba{255, 255, 255, 255}));
 }
 
 // A stand-in opener on the PATH records the arguments it is given, one a line.
