@@ -46,18 +46,6 @@ TRgba TexturePixel(TTexture& texture, int x, int y)
     return TRgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
 
-// Closing the window unloads the GL driver, and the leak checker could no longer tell that what the
-// driver keeps for itself is the driver's; so the driver stays loaded for the life of the program.
-class PlatformDisplayTest : public PlatformTest {
-protected:
-    void SetDisplay()
-    {
-        mPlatform->SetDisplay(800, 600, false);
-        for (char const* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-};
-
 TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 {
     for (int call = 0; call < 2; ++call) {

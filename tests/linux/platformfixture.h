@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -138,4 +140,16 @@ protected:
     ScopedEnvironment mDesktop;
     ScopedWorkingDirectory mWorkingDirectory;
     TPlatform* mPlatform = nullptr;
+};
+
+// Closing the window unloads the GL driver, and the leak checker could no longer tell that what the
+// driver keeps for itself is the driver's; so the driver stays loaded for the life of the program.
+class PlatformDisplayTest : public PlatformTest {
+protected:
+    void SetDisplay()
+    {
+        mPlatform->SetDisplay(800, 600, false);
+        for (char const* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 };
