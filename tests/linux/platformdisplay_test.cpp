@@ -1,6 +1,5 @@
 // The display set-up, a frame's end with its capture and presentation, the title, the browser, the clipboard.
 #include "platformfixture.h"
-#include "support/gldriver.h"
 
 #include "core/file.h"
 #include "core/renderer.h"
@@ -45,15 +44,6 @@ TRgba TexturePixel(TTexture& texture, int x, int y)
     texture.Unlock();
     return TRgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
-
-class PlatformDisplayTest : public PlatformTest {
-protected:
-    void SetDisplay()
-    {
-        mPlatform->SetDisplay(800, 600, false);
-        KeepGLDriverLoaded();
-    }
-};
 
 TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 {

@@ -1,6 +1,5 @@
 // Textures shared through the platform's asset manager under their keys.
 #include "platformfixture.h"
-#include "support/gldriver.h"
 
 #include "core/assetmanager.h"
 #include "core/file.h"
@@ -10,12 +9,11 @@
 
 namespace {
 
-class TextureCacheTest : public PlatformTest {
+class TextureCacheTest : public PlatformDisplayTest {
 protected:
     void SetUp() override
     {
-        mPlatform->SetDisplay(800, 600, false);
-        KeepGLDriverLoaded();
+        SetDisplay();
         TPngSpec spec;
         spec.width = spec.height = 4;
         spec.colorType = 6;
