@@ -2,6 +2,7 @@
 #include "core/config.h"
 
 #include "core/encrypt.h"
+#include "core/textgraphic.h"
 
 std::map<str, str> TConfig::mConfigMap;
 
@@ -25,6 +26,9 @@ void TConfig::SetConfig(str key, str value)
     mConfigMap[key] = value;
     if (key == kCheatCodeKey || key == kEncryptionKeyKey)
         CheckCheatCode();
+    // Any value switches legacy wrapping on, also "0"; nothing switches it off.
+    if (key == "legacylinewrap")
+        TTextGraphic::mLegacyLineWrap = true;
 }
 
 void TConfig::Clear()

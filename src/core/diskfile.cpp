@@ -50,6 +50,12 @@ bool TDiskFileData::Open(str path, eFileMode mode) {
     if (path.length() == 0) return false;
     if (IsReadMode(mode)) {
         mStream = std::fopen(path.c_str(), "r");
+        // A folder or a device has no size to read it by; only plain files open.
+        struct stat info;
+        if (mStream && (fstat(fileno(mStream), &info) != 0 || !S_ISREG(info.st_mode))) {
+            std::fclose(mStream);
+            mStream = nullptr;
+        }
         return mStream != nullptr;
     }
     return OpenTemporary(path, mode >= eFileAppendBinary);

@@ -1,6 +1,7 @@
 // Files addressed by resource names: the resource map, exclusion lists, folders and TFile.
 #include "core/file.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/directorysearch.h"
@@ -28,22 +29,16 @@ struct FolderRoute {
     str* folder;
 };
 
-std::vector<FolderRoute> FolderRoutes() {
-    return {{"user:", &TFile::mUserDir}, {"common:", &TFile::mCommonDir}, {"desktop:", &TFile::mDesktopDir}};
-}
+FolderRoute const kFolderRoutes[] = {
+        {"user:", &TFile::mUserDir}, {"common:", &TFile::mCommonDir}, {"desktop:", &TFile::mDesktopDir}};
 
 bool StartsWith(str const& text, char const* prefix) {
-    for (unsigned i = 0; prefix[i]; ++i) {
-        if (text[i] != prefix[i]) return false;
-    }
-    return true;
+    return std::strncmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
-unsigned PrefixLength(char const* prefix) { return str(prefix).length(); }
-
 // The folder route a lower-case name takes, or null when it has none.
-FolderRoute const* FindRoute(std::vector<FolderRoute> const& routes, str const& name) {
-    for (FolderRoute const& route : routes) {
+FolderRoute const* FindRoute(str const& name) {
+    for (FolderRoute const& route : kFolderRoutes) {
         if (StartsWith(name, route.prefix)) return &route;
     }
     return nullptr;
@@ -72,9 +67,8 @@ str TFile::TranslateResource(str name, bool check) {
     }
     if (check && mIgnoredFiles.count(name)) return str();
 
-    std::vector<FolderRoute> const routes = FolderRoutes();
-    if (FolderRoute const* route = FindRoute(routes, name)) {
-        str const rest = name.substr(PrefixLength(route->prefix));
+    if (FolderRoute const* route = FindRoute(name)) {
+        str const rest = name.substr(unsigned(std::strlen(route->prefix)));
         if (route->folder->length() == 0 || !ksIsSafeRelativePath(rest)) return str();
         str const path = ksMatchCase(*route->folder, rest);
         if (check && !ksIsReadWrite(path)) return str();
@@ -195,8 +189,7 @@ bool TFile::Open(str name, eFileMode mode) {
     bool const reading = IsReadMode(mode);
     str lowerName = name;
     lowerName.downcase();
-    std::vector<FolderRoute> const routes = FolderRoutes();
-    FolderRoute const* route = FindRoute(routes, lowerName);
+    FolderRoute const* route = FindRoute(lowerName);
     // Only the user, common and desktop folders are ever written.
     if (!reading && !route) return false;
     str const path = TranslateResource(name, reading);

@@ -79,19 +79,12 @@ void TKsMiniVecDraw::SetColor(int index, TColor const& colour, float alpha)
     for (int k = 0; k < 4; ++k)
         mDirect[index][k] =
             TColor32(packed.Red(), packed.Green(), packed.Blue(), uint8_t((a * kDirectShares[k]) >> 8));
+    mDirectColours = mDirect[index];
     TColor32* row = mSlotColours[Slot(uint8_t(index))];
     for (unsigned k = 0; k < 32; ++k) {
         unsigned level = k < 16 ? (((k << 4) + 16) * a) >> 8 : (255 * a) >> 8;
         row[k] = TColor32(packed.Red(), packed.Green(), packed.Blue(), uint8_t(level));
     }
-}
-
-void TKsMiniVecDraw::SetPixelTarget(TColor32* pixels, unsigned width, unsigned height, unsigned pitch)
-{
-    mPixels = pixels;
-    mTargetWidth = pixels ? width : 0;
-    mTargetHeight = pixels ? height : 0;
-    mPitch = pixels ? pitch : 0;
 }
 
 void TKsMiniVecDraw::Draw(unsigned char const* program, std::size_t size, int qx, int qy)

@@ -26,8 +26,6 @@ public:
     void Draw(unsigned char const* program, std::size_t size, int qx, int qy);
     void Flush();
     bool GetPixelAccess(std::shared_ptr<TTexture> texture);
-    // Writes flushed lines into these pixels (pitch in bytes) instead of the renderer; null ends it.
-    void SetPixelTarget(TColor32* pixels, unsigned width, unsigned height, unsigned pitch);
     static void DrawBox(TKsMiniVecDraw* draw, int x0, int y0, int x1, int y1, int qx, int qy);
     void Calibrate();
 
@@ -83,9 +81,12 @@ private:
     void HLineBatchFlush();
     void AddLine(float x0, float x1, float y, TColor32 colour);
     void FlushToPixelBuffer();
+    void FlushToRenderer();
     void BlendPixel(TColor32* pixel, TColor32 colour) const;
     void HLine(int x0, int x1, int y);
     bool CalibrateOnce(int* blank);
+    void DrawCalibrationLines();
+    void SetTrialOffsets(int k);
     int Slot(uint8_t colour) const;
 
     // Origin and quarter phase of the Start position.

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/file.h"
 #include "core/gamestate.h"
+#include "core/minivecdraw.h"
 #include "core/renderer.h"
 #include "core/soundmanager.h"
 #include "core/stringtable.h"
@@ -130,6 +131,8 @@ TPlatform::~TPlatform()
     mData->mTaskList.DestroyAll();
     delete mData->mSoundManager;
     mData->mSoundManager = nullptr;
+    delete mData->mVecDraw;
+    mData->mVecDraw = nullptr;
     TRenderer::ShutDown();
     mPlatform = nullptr;
     delete TGameState::GetInstance();

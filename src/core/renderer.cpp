@@ -2,12 +2,20 @@
 #include "core/renderer.h"
 
 #include "core/platform.h"
+#include "core/textgraphic.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "linux/platformdata.h"
 
 TRenderer* TRenderer::mInstance = nullptr;
 void (*gPostDrawFunc)() = nullptr;
+
+namespace {
+
+// Major, minor, release and build of the framework, shown by the statistics overlay.
+const int kFrameworkVersion[4] = {1, 0, 0, 0};
+
+} // namespace
 
 TVertexSet::TVertexSet(TTransformedLitVert* vertices, unsigned int count)
     : mType(kTransformedLit), mVertices(vertices), mCount(count)
@@ -61,11 +69,28 @@ void TRenderer::EndDraw(bool present)
         platform->GetData()->EndDraw(present);
 }
 
-// The statistics box; its text comes with the text layout.
+TRendererData::~TRendererData()
+{
+    if (hudText)
+        hudText->Destroy();
+}
+
+// The statistics overlay: frame rate, sprites and memory in red on a black box.
 void TRenderer::DrawHUD()
 {
+    if (!mData->hudText)
+        mData->hudText = TTextGraphic::Create("", 512, 512, 0, nullptr, 16, TColor(1, 0, 0, 1));
+    int sprites = TPlatform::GetConfig("current_sprite_count", "").to_int();
+    int textureMemory = TPlatform::GetConfig("texture_ram_allocated", "").to_int();
+    int memory = int(ksGetTotalAllocated());
+    str text = str::getFormatted("Tessera Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %d"
+                                 "<tab pos='150'>TexMem: %d<br>",
+                                 kFrameworkVersion[0], kFrameworkVersion[1], kFrameworkVersion[2],
+                                 kFrameworkVersion[3], double(mData->frameRate), sprites, memory, textureMemory);
     bool began = GetInstance()->Begin2d();
     FillRect(TURect(0, 0, 300, 60), TColor(0, 0, 0, 0), nullptr);
+    mData->hudText->SetText(text);
+    mData->hudText->Draw(TRect(0, 0, 512, 512), 1.0f, 0, 1.0f, nullptr);
     if (began)
         End2d();
 }

@@ -155,8 +155,15 @@ private:
     std::unique_ptr<TGLDisplayHandler> mDisplay;
 };
 
+class TTextGraphic;
+
 class TRendererData {
 public:
+    TRendererData() = default;
+    ~TRendererData();
+    TRendererData(TRendererData const&) = delete;
+    TRendererData& operator=(TRendererData const&) = delete;
+
     uint32_t frameIndex = 0;
     float frameRate = 0;
     uint32_t frameTimes[15] = {};
@@ -169,6 +176,8 @@ public:
     bool inFrame = false;
     bool inRenderTarget = false;
     bool frameRateFlag = true;
+    // The statistics overlay's text, made on first use.
+    TTextGraphic* hudText = nullptr;
 };
 
 // Called first by EndDraw when set.

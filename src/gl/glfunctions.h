@@ -1,7 +1,6 @@
 // OpenGL entry points beyond the 1.x library exports, fetched from the system layer once.
 #pragma once
 
-#define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -172,7 +172,8 @@ void TPlatformData::QueueKeyDown(SysEvent const& event)
         return;
     }
     if (mUnicodeInput) {
-        Append(TEvent::kIdle, 0, 0, 0);
+        // The typed text makes the records; keys that type no text give their own character.
+        QueueTextUnit(event.text ? event.text : function ? 0 : event.character);
         return;
     }
     if (event.character != 0 && !function)
@@ -180,15 +181,24 @@ void TPlatformData::QueueKeyDown(SysEvent const& event)
     AppendAtMouse(TEvent::kKeyDown, code);
 }
 
-// Typed text, when it makes the key records: the character, then its key down,
-// so the key down is handed out first.
+// Text typed without a key down (an input method's), when text makes the key records.
 void TPlatformData::QueueText(SysEvent const& event)
 {
-    if (!mUnicodeInput) {
+    if (mUnicodeInput)
+        QueueTextUnit(event.character);
+    else
+        Append(TEvent::kIdle, 0, 0, 0);
+}
+
+// One typed unit as the character, then its key down, so the key down is handed out first;
+// units beyond one byte arrive as "?".
+void TPlatformData::QueueTextUnit(int unit)
+{
+    if (unit == 0) {
         Append(TEvent::kIdle, 0, 0, 0);
         return;
     }
-    int character = event.character < 256 ? event.character : '?';
+    int character = unit < 256 ? unit : '?';
     Append(TEvent::kChar, character, 0, 0);
     Append(TEvent::kKeyDown, KeyCode(character), 0, 0);
 }

@@ -64,12 +64,13 @@ void TPlatformData::FindFolders()
 {
     std::string dataHome = SysDataHome();
     if (!dataHome.empty()) {
-        std::string common = dataHome + "/Kestrel/" + kBundleName;
-        if (SysMakeFolders(common, kCommonFolderMode))
-            mCommonDir = common.c_str();
+        // The user folder first, so a data folder made on the way is private too.
         std::string user = dataHome + "/" + kBundleName;
         if (SysMakeFolders(user, kUserFolderMode))
             mUserDir = user.c_str();
+        std::string common = dataHome + "/Kestrel/" + kBundleName;
+        if (SysMakeFolders(common, kCommonFolderMode))
+            mCommonDir = common.c_str();
     }
     mDesktopDir = SysDesktopFolder().c_str();
     ResetDbg(mUserDir.c_str());

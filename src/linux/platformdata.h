@@ -7,6 +7,7 @@
 
 #include "core/color.h"
 #include "core/event.h"
+#include "core/fontdata.h"
 #include "core/platform.h"
 #include "core/random.h"
 #include "core/rect.h"
@@ -14,6 +15,7 @@
 #include "core/task.h"
 
 class TAssetManager;
+class TKsMiniVecDraw;
 class TSoundManager;
 class TStringTable;
 class TTexture;
@@ -71,6 +73,9 @@ public:
     TAssetManager* mAssetManager = nullptr;
     TSoundManager* mSoundManager = nullptr;
     TStringTable* mStringTable = nullptr;
+    TFontData mFontData;
+    // The glyph rasteriser, made by the first display set-up.
+    TKsMiniVecDraw* mVecDraw = nullptr;
     float mViewportScale = 1.0f;
     // Newest at the back; the fetch takes from the back.
     std::vector<TEvent> mEvents;
@@ -86,6 +91,7 @@ private:
     void AppendAtMouse(int32_t type, int32_t code);
     void QueueKeyDown(SysEvent const& event);
     void QueueText(SysEvent const& event);
+    void QueueTextUnit(int unit);
     void QueueButton(SysEvent const& event);
     void QueueWheel(SysEvent const& event);
     void QueueActivation(bool active);

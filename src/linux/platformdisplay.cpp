@@ -1,5 +1,6 @@
 // The display: window set-up, the cursors, the start and end of a frame with its capture and presentation.
 #include "core/file.h"
+#include "core/minivecdraw.h"
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
@@ -152,6 +153,10 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->PopClippingRectangle();
     renderer->SetClippingRectangle(TURect(0, 0, int(width), int(height)));
+    if (!mVecDraw) {
+        mVecDraw = new TKsMiniVecDraw;
+        mVecDraw->Calibrate();
+    }
 }
 
 void TPlatformData::ShowCursor(bool show)

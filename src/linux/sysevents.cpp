@@ -36,6 +36,41 @@ void FillPosition(SysEvent* event, int x, int y)
     event->y = y;
 }
 
+// The first UTF-16 unit of UTF-8 text: a code point beyond 16 bits gives its lead surrogate.
+int FirstTextUnit(char const* text)
+{
+    unsigned char const* bytes = reinterpret_cast<unsigned char const*>(text);
+    unsigned lead = bytes[0];
+    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0)
+        return '?';
+    if (length == 1)
+        return int(lead);
+    unsigned point = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return '?';
+        point = (point << 6) | (bytes[i] & 0x3F);
+    }
+    return point < 0x10000 ? int(point) : int(0xD800 + ((point - 0x10000) >> 10));
+}
+
+bool IsPrintable(int character)
+{
+    return character >= 32 && character < 127;
+}
+
+// The text a key down typed comes right behind it in the queue; taking it with the key
+// gives the character of the keyboard's own layout.
+int TakeTypedText()
+{
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
+        return 0;
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return FirstTextUnit(next.text.text);
+}
+
 void ReadKey(SDL_KeyboardEvent const& key, SysEvent* event)
 {
     SysKey mapped = SysKeyFromSdl(key.keysym.sym, key.keysym.mod);
@@ -46,6 +81,11 @@ void ReadKey(SDL_KeyboardEvent const& key, SysEvent* event)
     event->kind = key.type == SDL_KEYDOWN ? SysEvent::kKeyDown : SysEvent::kKeyUp;
     event->character = mapped.character;
     event->functionKey = mapped.functionKey;
+    if (key.type != SDL_KEYDOWN)
+        return;
+    event->text = TakeTypedText();
+    if (IsPrintable(mapped.character) && IsPrintable(event->text))
+        event->character = event->text;
 }
 
 void ReadWindowEvent(SDL_WindowEvent const& window, SysEvent* event)
@@ -78,25 +118,6 @@ void TakeQueuedMotion(SDL_Event* motion)
     while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
            && next.type == SDL_MOUSEMOTION)
         SDL_PeepEvents(motion, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
-}
-
-// The first UTF-16 unit of UTF-8 text: a code point beyond 16 bits gives its lead surrogate.
-int FirstTextUnit(char const* text)
-{
-    unsigned char const* bytes = reinterpret_cast<unsigned char const*>(text);
-    unsigned lead = bytes[0];
-    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0)
-        return '?';
-    if (length == 1)
-        return int(lead);
-    unsigned point = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80)
-            return '?';
-        point = (point << 6) | (bytes[i] & 0x3F);
-    }
-    return point < 0x10000 ? int(point) : int(0xD800 + ((point - 0x10000) >> 10));
 }
 
 int Wheel(Sint32 amount, Uint32 direction)
@@ -158,6 +179,9 @@ bool SysEventsStart()
     return true;
 }
 
+// The display connection itself stays open until the process ends: closing it unloads
+// the GL driver, whose allocations a leak check can then no longer tell from ours. The
+// window and its context are gone, so full screen is left.
 void SysEventsStop()
 {
     if (!sStarted)
@@ -165,7 +189,7 @@ void SysEventsStop()
     SysWindowClose();
     sigaction(SIGINT, &sPreviousInterrupt, nullptr);
     sigaction(SIGTERM, &sPreviousTerminate, nullptr);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sStarted = false;
 }
 

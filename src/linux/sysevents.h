@@ -35,6 +35,8 @@ struct SysEvent {
     // Keys: the character the key types (ASCII, 0 for none), or kFunctionKeyCharacter.
     // Text: the first UTF-16 unit of the typed text.
     int character = 0;
+    // Key downs: the first UTF-16 unit of the text the key typed, 0 when it typed none.
+    int text = 0;
     // Keys: 1 for F1 and so on, 0 for any other key.
     int functionKey = 0;
     // Buttons: 1 left, 2 second (right), 3 third (middle), higher for further buttons.
@@ -49,7 +51,7 @@ struct SysEvent {
 
 // Starts the event system and turns SIGINT and SIGTERM into quit requests. False when SDL fails.
 bool SysEventsStart();
-// Stops every SDL subsystem and gives the signals their previous handlers.
+// Closes the window, stops the event system and gives the signals their previous handlers.
 void SysEventsStop();
 // Waits up to timeoutMs for one event. False when none came. Runs of mouse motion
 // at the head of the queue are taken as one motion to the last position.

@@ -161,6 +161,9 @@ TEST_F(FileTest, DirectPathsReadOnlyExistingFiles) {
     EXPECT_EQ(ReadResource(("::" + mRoot.Path() + "/Direct.txt").c_str()), "direct");
     EXPECT_EQ(ReadResource("::&odd"), "not memory");
     EXPECT_EQ(ReadResource("::missing.txt"), "<closed>");
+    mRoot.Write("folder/inside.txt", "x");
+    EXPECT_EQ(ReadResource("::folder"), "<closed>");
+    EXPECT_EQ(ReadResource("::/dev/zero"), "<closed>");
 }
 
 TEST_F(FileTest, AppendKeepsTheOldBytes) {

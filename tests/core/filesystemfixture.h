@@ -71,7 +71,7 @@ inline std::string RawPack(std::vector<RawPackEntry> const& entries, std::string
     return out + data;
 }
 
-// A sound pack: each entry's data follows the table, in order.
+// A well-formed pack: each entry's data follows the table, in order.
 inline std::string Pack(std::vector<std::pair<std::string, std::string>> const& files) {
     size_t table = 8;
     for (auto const& file : files) table += 1 + file.first.size() + 8;

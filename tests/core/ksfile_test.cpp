@@ -28,6 +28,21 @@ TEST_F(KsFileTest, SeekTellGetcAndUngetc) {
     ks_close(file);
 }
 
+TEST_F(KsFileTest, ReadFailuresAreErrorsButTheEndIsNot) {
+    mRoot.Write("short.txt", "x");
+    // Reading a process's own memory file at address 0 fails with an I/O error.
+    TFile* broken = ks_open("::/proc/self/mem", 0);
+    ASSERT_NE(broken, nullptr);
+    char buffer[4];
+    EXPECT_EQ(ks_read(broken, buffer, 4), 0u);
+    EXPECT_TRUE(ks_error(broken));
+    ks_close(broken);
+    TFile* file = ks_open("::short.txt", 0);
+    EXPECT_EQ(ks_read(file, buffer, 4), 1u);
+    EXPECT_FALSE(ks_error(file));
+    ks_close(file);
+}
+
 TEST_F(KsFileTest, MissingFilesAndNullHandles) {
     EXPECT_EQ(ks_open("missing.txt", 0), nullptr);
     EXPECT_EQ(ks_open(nullptr, 0), nullptr);

@@ -4,6 +4,7 @@
 #include "core/task.h"
 #include "linux/flashhost.h"
 #include "platformfixture.h"
+#include "support/countingtask.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ std::vector<FetchCase> const& KeyCases()
         {"option and F1 switch the overlay", KMOD_LALT, {KeyEvent(SDL_KEYDOWN, SDLK_F1)},
          {Record(kIdle, 0, 0, 0, 4)}},
         {"text is no key without unicode input", KMOD_NONE, {TextEvent("x")}, {Record(kIdle)}},
+        {"the text behind a key down is its character", KMOD_LSHIFT,
+         {KeyEvent(SDL_KEYDOWN, SDLK_7), TextEvent("/"), KeyEvent(SDL_KEYDOWN, SDLK_e), TextEvent("\xC3\xA9")},
+         {Record(kDown, '/', 0, 0, 1), Record(kChar, '/', 0, 0, 1), Record(kDown, 'E', 0, 0, 1),
+          Record(kChar, 'E', 0, 0, 1)}},
     };
     return cases;
 }
@@ -134,19 +139,6 @@ protected:
     }
 };
 
-class CountingTask : public TTask {
-public:
-    explicit CountingTask(int* runs) : mRuns(runs) {}
-    bool DoTask() override
-    {
-        ++*mRuns;
-        return true;
-    }
-
-private:
-    int* mRuns;
-};
-
 }  // namespace
 
 TEST_F(EventFetchTest, Keys)
@@ -189,11 +181,14 @@ TEST_F(EventFetchTest, OptionReturnTogglesFullScreenInsteadOfAKey)
 TEST_F(EventFetchTest, UnicodeInputMakesTheKeyRecordsFromText)
 {
     Data()->mUnicodeInput = true;
-    std::vector<TEvent> expected = {Record(kIdle),
-                                    Record(kDown, 'A'), Record(kChar, 'a'),
+    std::vector<TEvent> expected = {Record(kDown, 'A'), Record(kChar, 'a'),
                                     Record(kDown, -23), Record(kChar, 233),
-                                    Record(kDown, '?'), Record(kChar, '?')};
-    EXPECT_EQ(Fetch({KeyEvent(SDL_KEYDOWN, SDLK_a), TextEvent("a"), TextEvent("\xC3\xA9"), TextEvent("\xE2\x82\xAC")}),
+                                    Record(kDown, '?'), Record(kChar, '?'),
+                                    Record(kDown, 13), Record(kChar, 13),
+                                    Record(kIdle)};
+    EXPECT_EQ(Fetch({KeyEvent(SDL_KEYDOWN, SDLK_a), TextEvent("a"), KeyEvent(SDL_KEYDOWN, SDLK_e),
+                     TextEvent("\xC3\xA9"), TextEvent("\xE2\x82\xAC"), KeyEvent(SDL_KEYDOWN, SDLK_RETURN),
+                     KeyEvent(SDL_KEYDOWN, SDLK_F5)}),
               expected);
 }
 

@@ -182,6 +182,7 @@ TEST_F(KestrelExecTest, WithoutArgumentsOrSettings)
     EXPECT_EQ(sSeen.setting, "<none>");
     EXPECT_FALSE(sSeen.firstPeek);
     EXPECT_EQ(sSeen.strings, (std::vector<std::string>(5, "#####")));
+    EXPECT_EQ(Mode(mFolder.Path() + "/data"), 0700u);
     EXPECT_EQ(Mode(mFolder.Path() + "/data/Canopy Cash"), 0700u);
     EXPECT_EQ(Mode(mFolder.Path() + "/data/Kestrel/Canopy Cash") & 0022, 0u);
 }

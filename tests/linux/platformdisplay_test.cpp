@@ -1,16 +1,18 @@
 // The display set-up, a frame's end with its capture and presentation, the title, the browser, the clipboard.
 #include "platformfixture.h"
 
+#include "core/file.h"
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "linux/cursorpicture.h"
 #include "linux/syswindow.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -43,12 +45,10 @@ TRgba TexturePixel(TTexture& texture, int x, int y)
     return TRgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
 
-using PlatformDisplayTest = PlatformTest;
-
 TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 {
     for (int call = 0; call < 2; ++call) {
-        mPlatform->SetDisplay(800, 600, false);
+        SetDisplay();
         ASSERT_TRUE(SysWindowExists());
         unsigned width = 0, height = 0;
         bool fullscreen = true;
@@ -62,7 +62,7 @@ TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 
 TEST_F(PlatformDisplayTest, CaptureIsFilledUprightAtTheFrameEndAndTheFrameStays)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     TRenderer* renderer = TRenderer::GetInstance();
     std::shared_ptr<TTexture> capture = TTexture::Create(800, 600, false);
     renderer->SetCaptureTexture(TTexture::Create(1024, 1024, false));
@@ -86,7 +86,7 @@ TEST_F(PlatformDisplayTest, CaptureIsFilledUprightAtTheFrameEndAndTheFrameStays)
 
 TEST_F(PlatformDisplayTest, RenderTargetsAreRefusedInsideAFrame)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     TRenderer* renderer = TRenderer::GetInstance();
     std::shared_ptr<TTexture> target = TTexture::Create(64, 64, true);
     ASSERT_TRUE(renderer->BeginDraw(false));
@@ -100,7 +100,7 @@ TEST_F(PlatformDisplayTest, RenderTargetsAreRefusedInsideAFrame)
 
 TEST_F(PlatformDisplayTest, TitleIsLatin1)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     mPlatform->SetWindowTitle("Caf\xe9");
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "Caf\xc3\xa9");
     EXPECT_STREQ(Data()->mTitle.c_str(), "Caf\xe9");
@@ -119,11 +119,35 @@ TEST_F(PlatformDisplayTest, NoClipboardAndFixedAnswers)
 
 TEST_F(PlatformDisplayTest, ShowCursorSetsTheDrawnCursorFlag)
 {
-    mPlatform->SetDisplay(800, 600, false);
+    SetDisplay();
     mPlatform->ShowCursor(false);
     EXPECT_FALSE(Data()->mDrawnCursor);
     mPlatform->ShowCursor(true);
     EXPECT_TRUE(Data()->mDrawnCursor);
+}
+
+// The drawn cursor's top-left lies one pixel right of and below the mouse minus the hot spot (1, 1);
+// the picture's magenta surround is keyed out.
+TEST_F(PlatformDisplayTest, DrawnCursorSitsAtTheMouse)
+{
+    SetDisplay();
+    SysWarpMouse(100, 100);
+    for (int i = 0; i < 100 && !SysMouseInWindow(); ++i) {
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!SysMouseInWindow())
+        GTEST_SKIP() << "the pointer never entered the window";
+    TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(gCursor), gCursorSize);
+    Data()->SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
+    TPoint mouse = TRenderer::GetInstance()->GetDisplayHandler()->GetMouse();
+    TRenderer* renderer = TRenderer::GetInstance();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    renderer->FillRect(TURect(0, 0, 800, 600), TColor(1, 0, 0, 1), nullptr);
+    renderer->EndDraw(true);
+    EXPECT_EQ(FramePixel(mouse.x, mouse.y), (TRgba{255, 0, 0, 255}));
+    EXPECT_EQ(FramePixel(mouse.x + 1, mouse.y + 1), (TRgba{0, 0, 0, 255}));
+    EXPECT_EQ(FramePixel(mouse.x + 2, mouse.y + 5), (TRgba{255, 255, 255, 255}));
 }
 
 // A stand-in opener on the PATH records the arguments it is given, one a line.

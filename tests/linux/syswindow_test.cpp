@@ -9,8 +9,6 @@
 
 namespace {
 
-// The window stays open to the end of the program: closing it unloads the GL driver,
-// whose allocations then cannot be told from ours.
 class SysWindowTest : public testing::Test {
 protected:
     SysWindowTest()
@@ -18,7 +16,11 @@ protected:
         SysEventsStart();
         mOpen = SysWindowOpen(800, 600, "test", false);
     }
-    ~SysWindowTest() override { SysWindowSetFrameSize(0, 0); }
+    ~SysWindowTest() override
+    {
+        SysWindowSetFrameSize(0, 0);
+        SysEventsStop();
+    }
 
     bool mOpen = false;
 };
@@ -42,6 +44,10 @@ TEST_F(SysWindowTest, OpensOneWindowWithADoubleBufferedCompatibilityContext)
     EXPECT_NE(SysGLProcAddress("glClear"), nullptr);
     EXPECT_TRUE(SysWindowOpen(800, 600, "test", false));
     EXPECT_TRUE(SysWindowMakeCurrent());
+    SysEventsStop();
+    EXPECT_FALSE(SysWindowExists());
+    SysEventsStart();
+    EXPECT_TRUE(SysWindowOpen(640, 480, "again", false));
 }
 
 TEST_F(SysWindowTest, MousePositionsAreMappedIntoTheLetterboxedFrame)

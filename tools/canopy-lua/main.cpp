@@ -1,0 +1,81 @@
+// canopy-lua FILE [ARGS...]: runs a script in a state with exactly the game's libraries.
+#include <cstdio>
+
+#include "core/directorysearch.h"
+#include "core/file.h"
+#include "lua/lauxlib.h"
+#include "lua/lua.h"
+#include "lua/lualib.h"
+
+// The current folder's files become resources under their relative names, as the assets are.
+static void AddCurrentFolder() {
+  TDirectorySearch search(".");
+  str name;
+  bool isFolder = false;
+  while (search.GetNextFile(&name, &isFolder)) {
+    str key = name;
+    key.downcase();
+    str const path = str("./") + name;
+    if (isFolder) {
+      TFile::ScanFolderForResources(path, key + "/");
+    } else {
+      TFile::mResourceMap[key] = path;
+    }
+  }
+}
+
+static void OpenLibraries(lua_State* L) {
+  lua_CFunction const openers[] = {luaopen_base, luaopen_string, luaopen_table};
+  for (lua_CFunction open : openers) {
+    open(L);
+    lua_settop(L, 0);
+  }
+}
+
+// The global "arg": the script's name at 0, its arguments from 1, and their count in "n".
+static void SetArguments(lua_State* L, int argc, char** argv) {
+  lua_pushliteral(L, "arg");
+  lua_newtable(L);
+  for (int i = 1; i < argc; i++) {
+    lua_pushstring(L, argv[i]);
+    lua_rawseti(L, -2, i - 1);
+  }
+  lua_pushliteral(L, "n");
+  lua_pushnumber(L, argc - 2);
+  lua_rawset(L, -3);
+  lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+static int Run(lua_State* L, int argc, char** argv) {
+  SetArguments(L, argc, argv);
+  int status = luaL_loadfile(L, argv[1]);
+  if (status != 0) return status;
+  return lua_pcall(L, 0, 0, 0);
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: canopy-lua FILE [ARGS...]\n");
+    return 1;
+  }
+  AddCurrentFolder();
+  lua_State* L = lua_open();
+  if (L == nullptr) {
+    fprintf(stderr, "canopy-lua: cannot create a script state\n");
+    return 1;
+  }
+  OpenLibraries(L);
+  int status = Run(L, argc, argv);
+  fflush(stdout);
+  if (status != 0) {
+    const char* msg = lua_tostring(L, -1);
+    if (msg != nullptr) {
+      fprintf(stderr, "canopy-lua: %s\n", msg);
+    } else {
+      fprintf(stderr, "canopy-lua: (error object is a %s value)\n", lua_typename(L, lua_type(L, -1)));
+    }
+  }
+  lua_close(L);
+  TFile::ShutDownFileSystem();
+  return status == 0 ? 0 : 1;
+}
