@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     AddDataJobs(jobs);
     RunAll(jobs, out);
     WriteAtlas(out);
-    WriteContactSheet(out);
+    RunAll({WriteContactSheet, WritePreview}, out);
     CheckManifest(out);
     for (std::string const& error : out.Errors())
         std::fprintf(stderr, "canopy-assetgen: %s\n", error.c_str());

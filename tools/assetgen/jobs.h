@@ -18,5 +18,7 @@ void AddDataJobs(std::vector<TJob>& jobs);
 // Run once every picture exists.
 void WriteAtlas(TOutput& out);
 void WriteContactSheet(TOutput& out);
+// The game's screens put together from the pictures, beside the contact sheet.
+void WritePreview(TOutput& out);
 // The generator's check of its own output against the manifest.
 void CheckManifest(TOutput& out);
