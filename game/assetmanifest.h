@@ -46,6 +46,14 @@ inline constexpr Picture kPictures[] = {
     {"graphics/fullbar.jpg",          500,   28, 500,  28,  1, false, Store::kAtlas, 2, 0},
     {"graphics/logoscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/cursor.png",           200,   59,  50,  59,  4, true,  Store::kFile,  0, 0},
+    // The main menu.
+    {"graphics/menuscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/waterfall.jpg",        960,  200, 120, 200,  8, false, Store::kFile,  0, 0},
+    {"graphics/butterfly.png",        400,   50,  50,  50,  8, true,  Store::kFile,  0, 0},
+    {"graphics/menutrees.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menuframe.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menulogo.png",         705,  344, 705, 344,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menubuttons.png",      800,  181, 800, 181,  1, true,  Store::kFile,  0, 0},
     // The game screen.
     {"graphics/gamebg.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/gamebg-feature.jpg",   800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
@@ -114,6 +122,24 @@ inline constexpr StripButton kStripButtons[] = {
     {"quitButton", "EXIT", {19, 528, 84, 559}, 12, "resources/close_old.path"},
 };
 constexpr int kStripFrames = 13;
+
+// The main menu's stone buttons, painted on the strip at (0, 412), with their spark trails.
+constexpr Point kMenuButtonsAt{0, 412};
+constexpr Rect kMenuWaterfall{179, 163, 299, 363};
+struct MenuButton {
+    char const* label;
+    Rect rect;          // design coordinates
+    char const* trail;
+};
+// Back to front: the lower row first, so the upper stones lie over it.
+inline constexpr MenuButton kMenuButtons[] = {
+    {"HELP", {133, 468, 303, 526}, "resources/help.path"},
+    {"TUTORIALS", {346, 481, 511, 541}, "resources/tutorials.path"},
+    {"QUIT", {546, 474, 703, 534}, "resources/quit.path"},
+    {"PLAY", {161, 421, 333, 481}, "resources/play.path"},
+    {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
+    {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
+};
 
 // The read-outs along the top of the game screen.
 struct Readout {
@@ -309,6 +335,12 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/spin_old.path", {685, 525, 777, 566}, true, 5},
     {"resources/close_old.path", {19, 528, 84, 559}, true, 4},
     {"resources/exitpaytable.path", {325, 543, 475, 583}, false, 4},
+    {"resources/help.path", {133, 468, 303, 526}, false, 5},
+    {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
+    {"resources/quit.path", {546, 474, 703, 534}, false, 5},
+    {"resources/play.path", {161, 421, 333, 481}, false, 5},
+    {"resources/options.path", {331, 423, 497, 483}, false, 5},
+    {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
     // The monkey's feet: eight straight walks round the reels, one stop after each.
     {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
     {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},

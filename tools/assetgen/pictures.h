@@ -3,6 +3,14 @@
 
 #include "canvas.h"
 
+TCanvas PaintMenuScreen();
+TCanvas PaintWaterfall();
+TCanvas PaintButterflies();
+TCanvas PaintMenuTrees();
+TCanvas PaintMenuFrame();
+TCanvas PaintMenuLogo();
+TCanvas PaintMenuButtons();
+
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
 TCanvas PaintLogoScreen();
