@@ -1,6 +1,7 @@
 // Engine pictures: atlas entries, picture files, linked pieces and blank textures.
 #include "Torvane/runtime/ctvtexture.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -18,7 +19,8 @@ constexpr int kMaxLinkDepth = 8;
 std::map<str, unsigned> TextureIndices;
 std::vector<std::shared_ptr<CTVTexture>> LoadedTextures;
 str AtlasPages[kAtlasPageCount];
-int LinkDepth = 0;
+// Pictures whose links are being read, outermost first: a link back to one of them is a loop.
+std::vector<str> LinkingNames;
 
 unsigned ToDesign(float value)
 {
@@ -112,13 +114,14 @@ std::shared_ptr<CTVTexture> CTVTexture::CreateBuffer()
 
 void CTVTexture::GetLinkedTextures(str name, std::shared_ptr<CTVTexture>& t)
 {
-    if (!t || !t->texture || LinkDepth >= kMaxLinkDepth || !TFile::Exists(name + "_links.xml"))
+    if (!t || !t->texture || LinkingNames.size() >= size_t(kMaxLinkDepth) ||
+        !TFile::Exists(name + "_links.xml"))
         return;
     t->rightEdge = int32_t((t->right - t->left) * t->PixelWidth());
     t->bottomEdge = int32_t((t->bottom - t->top) * t->PixelHeight());
     TXmlNode document;
     document.ParseFile((name + "_links.xml").c_str());
-    ++LinkDepth;
+    LinkingNames.push_back(name);
     CTVTexture* current = t.get();
     document.ResetChildren();
     str childName;
@@ -126,8 +129,11 @@ void CTVTexture::GetLinkedTextures(str name, std::shared_ptr<CTVTexture>& t)
     while (document.GetNextChild(&childName, &link)) {
         if (childName != "link")
             continue;
-        std::shared_ptr<CTVTexture> piece = Get(PieceName(link->GetAttribute("name"), name));
-        // A piece that leads back into this picture would make the chain a loop.
+        const str pieceName = PieceName(link->GetAttribute("name"), name);
+        if (std::find(LinkingNames.begin(), LinkingNames.end(), pieceName) != LinkingNames.end())
+            break;
+        std::shared_ptr<CTVTexture> piece = Get(pieceName);
+        // A piece already linked behind this picture would make the chain a loop.
         if (!piece || ChainHolds(piece.get(), t.get()))
             break;
         piece->xOffset = link->GetAttribute("xOffset").to_int();
@@ -137,7 +143,7 @@ void CTVTexture::GetLinkedTextures(str name, std::shared_ptr<CTVTexture>& t)
         current->next = piece;
         current = piece.get();
     }
-    --LinkDepth;
+    LinkingNames.pop_back();
 }
 
 void CTVTexture::GetInternalSize(unsigned& width, unsigned& height) const

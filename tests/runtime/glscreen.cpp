@@ -14,8 +14,8 @@
 
 void GLScreenTest::SetUp()
 {
-    static bool opened = SysWindowOpen(kWidth, kHeight, "engine tests", false);
-    ASSERT_TRUE(opened);
+    // A platform that ends closes the window; the next test opens it again.
+    ASSERT_TRUE(SysWindowExists() || SysWindowOpen(kWidth, kHeight, "engine tests", false));
     renderer = TRenderer::GetInstance();
     renderer->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false, false);
     ASSERT_TRUE(GLFrameExists());
@@ -50,9 +50,11 @@ uint32_t GLScreenTest::Pixel(int x, int y)
     return word;
 }
 
-void GLScreenTest::AddFile(std::string const& name, std::vector<uint8_t> bytes)
+void GLScreenTest::AddFile(std::string const& name, std::vector<uint8_t> (*make)())
 {
     static std::map<std::string, std::vector<uint8_t>> files;
-    std::vector<uint8_t>& kept = files[name] = std::move(bytes);
-    TFile::AddMemoryFile(name.c_str(), kept.data(), unsigned(kept.size()));
+    auto kept = files.find(name);
+    if (kept == files.end())
+        kept = files.emplace(name, make()).first;
+    TFile::AddMemoryFile(name.c_str(), kept->second.data(), unsigned(kept->second.size()));
 }

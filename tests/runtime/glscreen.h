@@ -19,8 +19,8 @@ protected:
 
     // The frame pixel at window coordinates, as 0xAARRGGBB.
     static uint32_t Pixel(int x, int y);
-    // Registers bytes as a memory file that stays for the whole program.
-    static void AddFile(std::string const& name, std::vector<uint8_t> bytes);
+    // Registers bytes as a memory file; the bytes made for a name are kept for the whole program.
+    static void AddFile(std::string const& name, std::vector<uint8_t> (*make)());
 
     TRenderer* renderer = nullptr;
 };
