@@ -8,6 +8,8 @@
 #include "core/task.h"
 
 struct lua_State;
+class TLuaFunction;
+class TMessage;
 class TWindow;
 
 class TWindowScript : public TTask {
@@ -24,6 +26,8 @@ public:
     void PushWindow(TWindow*) {}
     void NewModalWindow(TWindow*) {}
     void AddWindowType(str, intptr_t) {}
+    // Takes the message; with no script to run it, the message is deleted.
+    bool OnMessage(TMessage* message, TLuaFunction* function);
 
 private:
     lua_State* mState;

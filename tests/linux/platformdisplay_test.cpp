@@ -1,19 +1,18 @@
 // The display set-up, a frame's end with its capture and presentation, the title, the browser, the clipboard.
 #include "platformfixture.h"
 
+#include "core/file.h"
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
-#include "core/file.h"
 #include "linux/cursorpicture.h"
 #include "linux/syswindow.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
 
 #include <ostream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/platform.h"
 #include "linux/platformdata.h"
 #include "support/environment.h"
+#include "support/gldriver.h"
 #include "support/tempfolder.h"
 
 inline bool operator==(TEvent const& a, TEvent const& b)
@@ -142,14 +142,12 @@ protected:
     TPlatform* mPlatform = nullptr;
 };
 
-// Closing the window unloads the GL driver, and the leak checker could no longer tell that what the
-// driver keeps for itself is the driver's; so the driver stays loaded for the life of the program.
+// A platform with its 800 x 600 display; the GL driver stays loaded for the leak checker.
 class PlatformDisplayTest : public PlatformTest {
 protected:
     void SetDisplay()
     {
         mPlatform->SetDisplay(800, 600, false);
-        for (char const* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        KeepGLDriverLoaded();
     }
 };
