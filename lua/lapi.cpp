@@ -485,7 +485,7 @@ void lua_concat(lua_State* L, int n) {
     luaV_concat(L, n, cast(int, L->top - L->base) - 1);
     L->top -= (n - 1);
   } else if (n == 0) {
-    setsvalue(L->top, luaS_newlstr(L, nullptr, 0));
+    setsvalue(L->top, luaS_newlstr(L, "", 0));
     api_incr_top(L);
   }
 }

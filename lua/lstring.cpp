@@ -50,6 +50,7 @@ static TString* linkstring(lua_State* L, TString* ts, int tt, lu_hash h, size_t 
 }
 
 TString* luaS_newlstr(lua_State* L, const char* str, size_t l) {
+  if (l == 0) str = "";
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step)
@@ -66,6 +67,8 @@ TString* luaS_newlstr(lua_State* L, const char* str, size_t l) {
 }
 
 TString* luaS_newlwstr(lua_State* L, const lua_WChar* str, size_t l) {
+  static const lua_WChar empty[1] = {0};
+  if (l == 0) str = empty;
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
@@ -75,7 +78,7 @@ TString* luaS_newlwstr(lua_State* L, const lua_WChar* str, size_t l) {
     if (ts->len == l && memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0) return ts;
   }
   TString* ts = static_cast<TString*>(luaM_malloc(L, sizewstring(l)));
-  if (l > 0) memcpy(getwstr(ts), str, l * sizeof(lua_WChar));
+  memcpy(getwstr(ts), str, l * sizeof(lua_WChar));
   getwstr(ts)[l] = 0;
   return linkstring(L, ts, LUA_TWSTRING, h, l);
 }

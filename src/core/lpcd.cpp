@@ -64,13 +64,13 @@ void Push(lua_State* L, str const& value)
     lua_pushlstring(L, value.c_str(), value.length());
 }
 
-void RegisterClosure(lua_State* L, char const* name, lua_CFunction dispatcher, void const* target,
+void RegisterClosure(lua_State* L, int table, char const* name, lua_CFunction dispatcher, void const* target,
                      std::size_t size)
 {
     lua_pushstring(L, name);
     std::memcpy(lua_newuserdata(L, size), target, size);
     lua_pushcclosure(L, dispatcher, 1);
-    lua_settable(L, LUA_GLOBALSINDEX);
+    lua_settable(L, table);
 }
 
 }  // namespace LPCD

@@ -85,7 +85,9 @@ int lua_StateMemberDispatcher(lua_State* L)
     return (target.object->*target.member)(L);
 }
 
-void RegisterClosure(lua_State* L, char const* name, lua_CFunction dispatcher, void const* target,
+// Stores the dispatcher, closed over a copy of target, under name in the table at index
+// (counted after the name and the closure are pushed).
+void RegisterClosure(lua_State* L, int table, char const* name, lua_CFunction dispatcher, void const* target,
                      std::size_t size);
 
 }  // namespace LPCD
@@ -119,14 +121,23 @@ void Register(lua_State* L, char const* name, Class* object, Member member)
         dispatcher = &lua_StateMemberDispatcher<Class>;
     else
         dispatcher = &DirectCallMemberDispatcherHelper<Class, Member>::DirectCallMemberDispatcher;
-    RegisterClosure(L, name, dispatcher, &target, sizeof(target));
+    RegisterClosure(L, LUA_GLOBALSINDEX, name, dispatcher, &target, sizeof(target));
 }
 
 // Binds the global name to a free function.
 template <typename R, typename... A>
 void Register(lua_State* L, char const* name, R (*function)(A...))
 {
-    RegisterClosure(L, name, &DirectCallFunctionDispatchHelper<R (*)(A...)>::DirectCallFunctionDispatcher,
+    RegisterClosure(L, LUA_GLOBALSINDEX, name,
+                    &DirectCallFunctionDispatchHelper<R (*)(A...)>::DirectCallFunctionDispatcher, &function,
+                    sizeof(function));
+}
+
+// Binds the field name of the table on top of the stack to a free function.
+template <typename R, typename... A>
+void RegisterField(lua_State* L, char const* name, R (*function)(A...))
+{
+    RegisterClosure(L, -3, name, &DirectCallFunctionDispatchHelper<R (*)(A...)>::DirectCallFunctionDispatcher,
                     &function, sizeof(function));
 }
 

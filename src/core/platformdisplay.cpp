@@ -2,11 +2,20 @@
 #include "core/platform.h"
 
 #include "core/renderer.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "linux/platformdata.h"
 
+// The first display set-up makes the root screen; later ones leave its size alone.
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 {
+    TWindowManager* manager = GetWindowManager();
+    if (manager && !manager->GetScreen()) {
+        TScreen* screen = new TScreen;
+        manager->SetScreen(screen);
+        screen->SetWindowSize(width, height);
+    }
     mData->SetDisplay(width, height, fullscreen);
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->PopClippingRectangle();

@@ -1,11 +1,15 @@
-// The window script: start-up, window types, waiting scripts and movies.
+// The window script: start-up, window types, messages for waiting scripts and movies.
 #include "core/windowscript.h"
 
 #include <cmath>
 
+#include "core/button.h"
 #include "core/lpcd.h"
+#include "core/luamessage.h"
+#include "core/modalwindow.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
+#include "core/textedit.h"
 #include "core/windowmanager.h"
 #include "linux/flashhost.h"
 #include "lua/lauxlib.h"
@@ -22,11 +26,20 @@ bool ClipboardString(str text)
     return platform && platform->StringToClipboard(text);
 }
 
+TMessage* CreateNamedMessage(int type, str text)
+{
+    return new TMessage(type, text);
+}
+
 }  // namespace
 
 TWindowScript::TWindowScript(lua_State* L) : TScript(L)
 {
     RegisterGlobals();
+    AddWindowType("Button", TButton::ClassId());
+    AddWindowType("TextEdit", TTextEdit::ClassId());
+    AddWindowType("Window", TWindow::ClassId());
+    CreateMessageMetatable(mState);
     RunGuiScript();
 }
 
@@ -39,16 +52,35 @@ TWindowScript::~TWindowScript()
 
 void TWindowScript::RegisterGlobals()
 {
-    LPCD::Register(mState, "GetTimer", &TPlatform::Timer);
-    LPCD::Register(mState, "GetConfig", &TPlatform::GetConfig);
-    LPCD::Register(mState, "IsEnabled", &TPlatform::IsEnabled);
-    LPCD::Register(mState, "StringToClipboard", &ClipboardString);
-    LPCD::Register(mState, "UpdateWindow", this, &TWindowScript::UpdateWindow);
-    LPCD::Register(mState, "HandleGetMessage", this, &TWindowScript::HandleGetMessage);
-    LPCD::Register(mState, "_GetString", this, &TWindowScript::LookupString);
-    LPCD::Register(mState, "StartMovie", this, &TWindowScript::StartMovie);
-    LPCD::Register(mState, "IsMoviePlaying", this, &TWindowScript::IsMoviePlaying);
-    LPCD::Register(mState, "StopMovie", this, &TWindowScript::StopMovie);
+    lua_State* L = mState;
+    LPCD::Register(L, "PostCreate", this, &TWindowScript::PostChildCreate);
+    LPCD::Register(L, "SetPosition", this, &TWindowScript::SetPosition);
+    LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
+    LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
+    LPCD::Register(L, "GetTimer", &TPlatform::Timer);
+    LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
+    LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
+    LPCD::Register(L, "PopWindow", this, &TWindowScript::PopWindow);
+    LPCD::Register(L, "RealSetFocus", this, &TWindowScript::SetFocus);
+    LPCD::Register(L, "StringToClipboard", &ClipboardString);
+    LPCD::Register(L, "UpdateWindow", this, &TWindowScript::UpdateWindow);
+    LPCD::Register(L, "PushModal", this, &TWindowScript::PushModal);
+    LPCD::Register(L, "ClearModalChildren", this, &TWindowScript::ClearModalChildren);
+    LPCD::Register(L, "GetWindowDepth", this, &TWindowScript::GetWindowDepth);
+    LPCD::Register(L, "DoPopModal", this, &TWindowScript::PopModal);
+    LPCD::Register(L, "HandleGetMessage", this, &TWindowScript::HandleGetMessage);
+    LPCD::Register(L, "GenericCreate", this, &TWindowScript::CreateCustomWindow);
+    LPCD::Register(L, "CreateNamedMessage", &CreateNamedMessage);
+    LPCD::Register(L, "CreateCloseMessage", this, &TWindowScript::CreateCloseMessage);
+    LPCD::Register(L, "PostMessage", this, &TWindowScript::PostWindowMessage);
+    LPCD::Register(L, "PostMessageToParent", this, &TWindowScript::PostWindowMessageToParent);
+    LPCD::Register(L, "_GetString", this, &TWindowScript::LookupString);
+    LPCD::Register(L, "StartMovie", this, &TWindowScript::StartMovie);
+    LPCD::Register(L, "IsMoviePlaying", this, &TWindowScript::IsMoviePlaying);
+    LPCD::Register(L, "StopMovie", this, &TWindowScript::StopMovie);
+    LPCD::Register(L, "DestroyWindow", this, &TWindowScript::DestroyWindow);
+    LPCD::Register(L, "DoFitToChildren", this, &TWindowScript::FitToChildren);
 }
 
 void TWindowScript::RunGuiScript()
@@ -76,6 +108,65 @@ void TWindowScript::NewModalWindow(TWindow* window)
 {
     mCreationStack.clear();
     mCreationStack.push_back(window);
+}
+
+TWindow* TWindowScript::CurrentWindow() const
+{
+    return mCreationStack.empty() ? nullptr : mCreationStack.back();
+}
+
+void TWindowScript::PushMessageValue(TMessage* message)
+{
+    if (!message) {
+        LPCD::Push(mState, new TMessage(TMessage::kLuaAction, str()));
+    } else if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
+        static_cast<TLuaMessageWrapper*>(message)->PushObject();
+        delete message;
+    } else {
+        LPCD::Push(mState, message);
+    }
+}
+
+void TWindowScript::RunQueued(char const* global, char const* append)
+{
+    lua_pushstring(mState, global);
+    lua_insert(mState, -2);
+    lua_settable(mState, LUA_GLOBALSINDEX);
+    lua_dostring(mState, append);
+}
+
+bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
+{
+    if (CoroutineActive() && mWaitState == kWaiting) {
+        PushMessageValue(message);
+        if (command)
+            command->Push();
+        if (Resume(command ? 2 : 1) != 0)
+            mWaitState = kFailed;
+        return true;
+    }
+    if (CoroutineActive()) {
+        delete message;
+        if (command) {
+            int top = lua_gettop(mState);
+            lua_pushstring(mState, "_ALERT");
+            lua_gettable(mState, LUA_GLOBALSINDEX);
+            command->Push();
+            if (lua_isfunction(mState, -1))
+                lua_pcall(mState, 0, 0, top + 1);
+            lua_settop(mState, top);
+        }
+        return false;
+    }
+    if (message) {
+        PushMessageValue(message);
+        RunQueued("gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
+    }
+    if (command) {
+        command->Push();
+        RunQueued("gMessageCommand", "table.insert(gCommandQueue,gMessageCommand); gMessageCommand=nil;");
+    }
+    return true;
 }
 
 void TWindowScript::CloseRequested()
@@ -123,6 +214,43 @@ int TWindowScript::HandleGetMessage(lua_State* L)
     return lua_yield(L, 1);
 }
 
+TMessage* TWindowScript::CreateCloseMessage()
+{
+    TWindow* current = CurrentWindow();
+    return new TMessage(TMessage::kCloseWindow, current ? current->GetWindowIdText() : str());
+}
+
+int TWindowScript::PostWindowMessage(lua_State* L)
+{
+    if (!IsMessageObject(L, 1))
+        luaL_typerror(L, 1, "message");
+    lua_settop(L, 1);
+    TLuaMessageWrapper* wrapper = new TLuaMessageWrapper(L);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (manager)
+        manager->PostWindowMessage(wrapper);
+    else
+        delete wrapper;
+    return 0;
+}
+
+int TWindowScript::PostWindowMessageToParent(lua_State* L)
+{
+    if (!IsMessageObject(L, 1))
+        luaL_typerror(L, 1, "message");
+    lua_settop(L, 1);
+    TLuaMessageWrapper* wrapper = new TLuaMessageWrapper(L);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (!manager) {
+        delete wrapper;
+        return 0;
+    }
+    TWindow* top = manager->GetTopModalWindow();
+    wrapper->mTarget = top ? top->GetParent() : nullptr;
+    manager->PostWindowMessage(wrapper);
+    return 0;
+}
+
 bool TWindowScript::StartMovie(str name, bool translate, bool allowInput)
 {
     // A host left playing would keep drawing switched off.
@@ -149,13 +277,6 @@ void TWindowScript::StopMovie()
     mMovie->Stop();
     delete mMovie;
     mMovie = nullptr;
-}
-
-void TWindowScript::UpdateWindow()
-{
-    TWindowManager* manager = TWindowManager::GetInstance();
-    if (manager)
-        manager->InvalidateScreen();
 }
 
 str TWindowScript::LookupString(str id, str p1, str p2, str p3, str p4, str p5)

@@ -11,6 +11,10 @@
 #include "core/str.h"
 
 class TFlashHost;
+class TLuaFunction;
+class TLuaTable;
+class TMessage;
+class TModalWindow;
 class TWindow;
 
 class TWindowScript : public TScript {
@@ -24,6 +28,9 @@ public:
     void PushWindow(TWindow* window);
     // The given window, null too, becomes the only entry of the creation stack.
     void NewModalWindow(TWindow* window);
+    // Takes the message: it is delivered to a waiting script, queued for one, or deleted.
+    // A command is only borrowed.
+    bool OnMessage(TMessage* message, TLuaFunction* command);
     // Stops a playing movie and resumes the script waiting for it.
     void CloseRequested();
     // Returns the previous setting.
@@ -34,17 +41,44 @@ public:
 
     // Bound as script globals.
     int HandleGetMessage(lua_State* L);
+    int CreateCustomWindow(lua_State* L);
+    int PostWindowMessage(lua_State* L);
+    int PostWindowMessageToParent(lua_State* L);
+    TMessage* CreateCloseMessage();
+    void PostChildCreate(TLuaTable* table, str typeName);
+    void SetPosition(str name, int x, int y);
+    void SetWindowName(str name);
+    void FillRect(TLuaTable* rect, TLuaTable* color);
+    bool EnableWindow(str name, bool on);
+    void PopWindow();
+    void SetFocus(str name);
+    void UpdateWindow();
+    str PushModal(str name);
+    void ClearModalChildren();
+    int GetWindowDepth();
+    void PopModal(str name);
+    str LookupString(str id, str p1, str p2, str p3, str p4, str p5);
     bool StartMovie(str name, bool translate, bool allowInput);
     bool IsMoviePlaying();
     void StopMovie();
-    void UpdateWindow();
-    str LookupString(str id, str p1, str p2, str p3, str p4, str p5);
+    void DestroyWindow(str name);
+    void FitToChildren();
 
 private:
     enum EWaitState { kFailed = 0, kNew = 1, kWaiting = 3 };
 
     void RegisterGlobals();
     void RunGuiScript();
+    // The last entry of the creation stack; null when none.
+    TWindow* CurrentWindow() const;
+    // The window of that name under the top modal window.
+    TWindow* FindInTopModal(str const& name) const;
+    // The first window of that name under the top modal window or one of its ancestors.
+    TWindow* FindFromTopModal(str const& name) const;
+    // Drops the window and its subtree from the creation stack before it is destroyed.
+    void ForgetWindow(TWindow* window);
+    void PushMessageValue(TMessage* message);
+    void RunQueued(char const* global, char const* append);
 
     std::vector<TWindow*> mCreationStack;
     std::map<str, intptr_t> mWindowTypes;

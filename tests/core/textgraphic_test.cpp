@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/config.h"
 #include "core/fontdata.h"
 #include "core/mvecfont.h"
 #include "core/textgraphic.h"
@@ -260,6 +261,21 @@ TEST_F(TextFallbackTest, MissingGlyphsComeFromTheFallbackFont) {
     EXPECT_EQ(runs[1].requested, runs[0].font);
     EXPECT_EQ(runs[2].font, runs[0].font);
     EXPECT_EQ(LineTexts(*g), (std::vector<std::string>{"aZa\x01"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextGraphic, AnyLegacyLineWrapSettingSwitchesItOn) {
+    bool saved = TTextGraphic::mLegacyLineWrap;
+    TTextGraphic::mLegacyLineWrap = false;
+    TConfig::SetConfig("legacylinewrap", "0");
+    EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
+    TConfig::SetConfig("legacylinewrap", "");
+    EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
+    TTextGraphic::mLegacyLineWrap = saved;
+    TConfig::Clear();
 }
 
 } // namespace

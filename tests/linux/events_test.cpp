@@ -4,6 +4,7 @@
 #include "core/task.h"
 #include "linux/flashhost.h"
 #include "platformfixture.h"
+#include "support/countingtask.h"
 
 namespace {
 
@@ -136,19 +137,6 @@ protected:
         }
         SDL_SetModState(KMOD_NONE);
     }
-};
-
-class CountingTask : public TTask {
-public:
-    explicit CountingTask(int* runs) : mRuns(runs) {}
-    bool DoTask() override
-    {
-        ++*mRuns;
-        return true;
-    }
-
-private:
-    int* mRuns;
 };
 
 }  // namespace

@@ -1,19 +1,18 @@
 // The display set-up, a frame's end with its capture and presentation, the title, the browser, the clipboard.
 #include "platformfixture.h"
 
+#include "core/file.h"
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
-#include "core/file.h"
 #include "linux/cursorpicture.h"
 #include "linux/syswindow.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -45,18 +44,6 @@ TRgba TexturePixel(TTexture& texture, int x, int y)
     texture.Unlock();
     return TRgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
-
-// Closing the window unloads the GL driver, and the leak checker could no longer tell that what the
-// driver keeps for itself is the driver's; so the driver stays loaded for the life of the program.
-class PlatformDisplayTest : public PlatformTest {
-protected:
-    void SetDisplay()
-    {
-        mPlatform->SetDisplay(800, 600, false);
-        for (char const* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-};
 
 TEST_F(PlatformDisplayTest, SetDisplayMakesTheFrameAndClipsToIt)
 {

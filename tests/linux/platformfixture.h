@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/platform.h"
 #include "linux/platformdata.h"
 #include "support/environment.h"
+#include "support/gldriver.h"
 #include "support/tempfolder.h"
 
 inline bool operator==(TEvent const& a, TEvent const& b)
@@ -138,4 +140,14 @@ protected:
     ScopedEnvironment mDesktop;
     ScopedWorkingDirectory mWorkingDirectory;
     TPlatform* mPlatform = nullptr;
+};
+
+// A platform with its 800 x 600 display; the GL driver stays loaded for the leak checker.
+class PlatformDisplayTest : public PlatformTest {
+protected:
+    void SetDisplay()
+    {
+        mPlatform->SetDisplay(800, 600, false);
+        KeepGLDriverLoaded();
+    }
 };

@@ -61,8 +61,7 @@ const Case cases[] = {
     {"Methods", "local o = {v = 4} function o:get(x) return self.v + x end print(o:get(1), o.get(o, 2))", "5\t6\n"},
     {"NumericFor", "local s = '' for i = 3, 1, -1 do s = s .. i end for i = 1, 2, 0.5 do s = s .. ',' .. i end print(s)",
      "321,1,1.5,2\n"},
-    {"GenericForOverTable", "next = function(t, k) if k == nil then return 1, t[1] end end for k, v in {'a'} do print(k, v) end",
-     "1\ta\n"},
+    {"GenericForOverTable", "local n = 0 for k, v in {'a', 'b', x = 'c'} do n = n + 1 end print(n)", "3\n"},
     {"GenericForWithIterator",
      "local function iter(n, i) if i < n then return i + 1, (i + 1) * 2 end end "
      "for i, d in iter, 3, 0 do print(i, d) end",

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ TEST_F(AuxLib, ChunkErrorsGoToAlertOrTheErrorStream) {
   lua_settable(L, LUA_GLOBALSINDEX);
   testing::internal::CaptureStderr();
   EXPECT_EQ(lua_dostring(L, "error({})"), LUA_ERRRUN);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "(error object is a table value)\n");
+  EXPECT_EQ(lua_dostring(L, "error('plain', 0)"), LUA_ERRRUN);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "(error object is a table value)\nplain\n");
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -124,6 +126,42 @@ TEST_F(AuxLib, LoadfileReadsResourcesAndPicksBinaryModeByTheFirstByte) {
   EXPECT_EQ(luaL_loadfile(L, "missing.lua"), LUA_ERRFILE);
   EXPECT_EQ(TopText(), "cannot read missing.lua: not found");
   EXPECT_EQ(lua_gettop(L), 1);
+}
+
+int CollectChunk(lua_State*, const void* p, size_t size, void* ud) {
+  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+TEST_F(AuxLib, LoadfileRunsPrecompiledAssetsButNoChunkFromTheUserFolders) {
+  const char* source = "return '\\r\\n', 13";
+  ASSERT_EQ(luaL_loadbuffer(L, source, strlen(source), "=dumped"), 0);
+  std::string chunk;
+  ASSERT_EQ(lua_dump(L, CollectChunk, &chunk), 1);
+  lua_settop(L, 0);
+  ASSERT_NE(chunk.find('\r'), std::string::npos);  // text mode would drop these bytes
+  TFile::AddMemoryFile("compiled.lua", chunk.data(), static_cast<unsigned>(chunk.size()));
+  ASSERT_EQ(luaL_loadfile(L, "compiled.lua"), 0) << TopText();
+  ASSERT_EQ(lua_pcall(L, 0, 2, 0), 0) << TopText();
+  EXPECT_EQ(lua_tonumber(L, -1), 13);
+  lua_pop(L, 1);
+  EXPECT_EQ(TopText(), "\r\n");
+  lua_settop(L, 0);
+
+  EXPECT_EQ(luaL_loadfile(L, "user:compiled.lua"), LUA_ERRFILE);
+  EXPECT_EQ(TopText(), "cannot read user:compiled.lua: not an asset");
+  EXPECT_EQ(luaL_loadfile(L, "Desktop:x.lua"), LUA_ERRFILE);
+}
+
+TEST_F(AuxLib, TostringOfABoxShowsThePointerItHolds) {
+  int object = 0;
+  lua_pushliteral(L, "tostring");
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  lua_newuserdatabox(L, &object);
+  ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+  char expected[64];
+  snprintf(expected, sizeof(expected), "userdata: %p", static_cast<void*>(&object));
+  EXPECT_EQ(TopText(), expected);
 }
 
 TEST_F(AuxLib, WideBuffersYieldWideStrings) {

@@ -1,4 +1,4 @@
-// Test fixture: a fresh interpreter state with a minimal "print" that records its output.
+// Test fixture: a fresh interpreter state with minimal "print" (recording its output), "next" and "setmetatable".
 #include "script.h"
 
 #include <cstdio>
@@ -43,6 +43,21 @@ Script::Script() : L(lua_open()) {
   lua_pushstring(L, "print");
   lua_insert(L, -2);
   lua_settable(L, LUA_GLOBALSINDEX);
+  lua_register(L, "next", next);
+  lua_register(L, "setmetatable", setmetatable);
+}
+
+int Script::setmetatable(lua_State* L) {
+  lua_settop(L, 2);
+  lua_setmetatable(L, 1);
+  return 1;
+}
+
+int Script::next(lua_State* L) {
+  lua_settop(L, 2);
+  if (lua_next(L, 1)) return 2;
+  lua_pushnil(L);
+  return 1;
 }
 
 Script::~Script() { lua_close(L); }

@@ -1,4 +1,4 @@
-// Test fixture: a fresh interpreter state with a minimal "print" that records its output.
+// Test fixture: a fresh interpreter state with minimal "print" (recording its output), "next" and "setmetatable".
 #pragma once
 
 #include <string>
@@ -26,6 +26,8 @@ class Script {
 
  private:
   static int print(lua_State* L);
+  static int next(lua_State* L);
+  static int setmetatable(lua_State* L);
   std::string out_;
 };
 

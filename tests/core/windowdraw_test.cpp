@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/modalwindow.h"
+#include "core/platform.h"
+#include "core/renderer.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
+#include "linux/platformdata.h"
+#include "support/countingtask.h"
+#include "support/environment.h"
+#include "support/faketime.h"
+#include "support/tempfolder.h"
+#include "windowprobe.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// Logs each drawing as "name left,top,right,bottom" with the viewport the renderer gave it.
+class DrawProbe : public Probe {
+public:
+    using Probe::Probe;
+
+    void Draw() override
+    {
+        TRect viewport;
+        TRenderer::GetInstance()->GetViewport(&viewport);
+        mLog->push_back(std::string(GetName().c_str()) + " " + std::to_string(viewport.left) + ","
+                        + std::to_string(viewport.top) + "," + std::to_string(viewport.right) + ","
+                        + std::to_string(viewport.bottom));
+    }
+};
+
+// The platform with its window manager and an 800 x 600 display, in a temporary home.
+class WindowDrawTest : public testing::Test {
+protected:
+    WindowDrawTest()
+        : mTime(1000),
+          mHome("HOME", mFolder.Path().c_str()),
+          mDataHome("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str()),
+          mWorkingDirectory(mFolder.Path())
+    {
+        mPlatform = new TPlatform(new TPlatformData(0, nullptr, false));
+        mPlatform->SetDisplay(800, 600, false);
+        mManager = TWindowManager::GetInstance();
+        mScreen = mManager->GetScreen();
+    }
+
+    ~WindowDrawTest() override { delete mPlatform; }
+
+    DrawProbe* AddProbe(TWindow* parent, char const* name, TRect rect)
+    {
+        DrawProbe* probe = new DrawProbe(&mLog, name, rect);
+        parent->AdoptChild(probe, true);
+        return probe;
+    }
+
+    // One idle event at the given time, after invalidating the screen; true when a frame was drawn.
+    bool IdleAt(uint32_t now)
+    {
+        mTime.Set(now);
+        mLog.clear();
+        mManager->InvalidateScreen();
+        TEvent idle = MakeEvent(TEvent::kIdle);
+        mManager->HandleEvent(&idle);
+        return !mManager->IsInvalid();
+    }
+
+    ProbeLog mLog;
+    FakeTime mTime;
+    TempFolder mFolder;
+    ScopedEnvironment mHome;
+    ScopedEnvironment mDataHome;
+    ScopedWorkingDirectory mWorkingDirectory;
+    TPlatform* mPlatform = nullptr;
+    TWindowManager* mManager = nullptr;
+    TScreen* mScreen = nullptr;
+};
+
+TEST_F(WindowDrawTest, TheFirstDisplayMakesTheScreen)
+{
+    ASSERT_NE(mScreen, nullptr);
+    EXPECT_EQ(mManager->GetTopModalWindow(), mScreen);
+    EXPECT_EQ(mScreen->GetRect(), TRect(0, 0, 800, 600));
+    mPlatform->SetDisplay(800, 600, false);
+    EXPECT_EQ(mManager->GetScreen(), mScreen);
+}
+
+TEST_F(WindowDrawTest, FramesAreThrottledAndNeverDrawnWhileDisabled)
+{
+    AddProbe(mScreen, "panel", TRect(0, 0, 10, 10));
+    EXPECT_TRUE(IdleAt(2000));
+    EXPECT_THAT(mLog, ElementsAre("panel 0,0,10,10"));
+    EXPECT_FALSE(IdleAt(2005));
+    EXPECT_TRUE(mLog.empty());
+    EXPECT_FALSE(IdleAt(2011));
+    EXPECT_TRUE(IdleAt(2012));
+
+    mPlatform->GetData()->mForeground = false;
+    EXPECT_FALSE(IdleAt(2100));
+    EXPECT_FALSE(IdleAt(2211));
+    EXPECT_TRUE(IdleAt(2212));
+    mPlatform->GetData()->mForeground = true;
+
+    int runs = 0;
+    mScreen->AdoptTask(new CountingTask(&runs));
+    Probe* focus = new Probe(&mLog, "focus", TRect());
+    mScreen->AdoptChild(focus, true);
+    mManager->SetFocus(focus);
+    mManager->SetDrawingDisabled(true);
+    mManager->PostWindowMessage(new TMessage(TMessage::kButtonPress, "still dispatched", nullptr));
+    EXPECT_FALSE(IdleAt(5000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_THAT(mLog, ElementsAre("focus message 3 still dispatched -"));
+    mManager->SetDrawingDisabled(false);
+    EXPECT_TRUE(IdleAt(5001));
+}
+
+TEST_F(WindowDrawTest, ChildrenAreDrawnBackToFrontInTheirOwnViewport)
+{
+    DrawProbe* panel = AddProbe(mScreen, "panel", TRect(100, 100, 300, 300));
+    AddProbe(panel, "back", TRect(0, 0, 50, 50));
+    AddProbe(panel, "hidden", TRect(0, 0, 50, 50))->SetFlags(0);
+    AddProbe(panel, "front", TRect(10, 20, 60, 70));
+    AddProbe(panel, "clipped", TRect(500, 500, 560, 560));
+    EXPECT_TRUE(IdleAt(2000));
+    EXPECT_THAT(mLog, ElementsAre("panel 100,100,300,300", "back 100,100,150,150", "front 110,120,160,170"));
+}
+
+TEST_F(WindowDrawTest, TheStackIsDrawnFromTheTopmostOpaqueFullScreenModal)
+{
+    AddProbe(mScreen, "on screen", TRect(0, 0, 800, 600));
+    TModalWindow* lower = new TModalWindow;
+    mManager->PushModal(lower);
+    AddProbe(lower, "on lower", TRect(0, 0, 10, 10));
+    TModalWindow* cover = new TModalWindow;
+    mManager->PushModal(cover);
+    DrawProbe* backdrop = AddProbe(cover, "backdrop", TRect(0, 0, 800, 600));
+    backdrop->SetFlags(TWindow::kWindowShown | TWindow::kWindowOpaque);
+    TModalWindow* small = new TModalWindow;
+    small->SetWindowSize(200, 100);
+    mManager->PushModal(small);
+    AddProbe(small, "on small", TRect(0, 0, 10, 10));
+
+    EXPECT_TRUE(IdleAt(2000));
+    EXPECT_THAT(mLog, ElementsAre("backdrop 0,0,800,600", "on small 0,0,10,10"));
+
+    mManager->SetTopModalOnly(true);
+    EXPECT_TRUE(IdleAt(3000));
+    EXPECT_THAT(mLog, ElementsAre("on small 0,0,10,10"));
+    mManager->SetTopModalOnly(false);
+
+    cover->OrphanChild(backdrop);
+    mManager->SafeDestroyWindow(backdrop);
+    EXPECT_TRUE(IdleAt(4000));
+    EXPECT_THAT(mLog, ElementsAre("on screen 0,0,800,600", "on lower 0,0,10,10", "on small 0,0,10,10"));
+}
+
+}  // namespace
