@@ -98,6 +98,11 @@ void TButton::SetSendToParent(bool on)
     mState = on ? uint8_t(mState | kSendToParent) : uint8_t(mState & ~kSendToParent);
 }
 
+void TButton::SetBeginGroup(bool on)
+{
+    mFlags = on ? mFlags | kWindowGroupStart : mFlags & ~uint32_t(kWindowGroupStart);
+}
+
 void TButton::SetButtonFlag(uint8_t flag, bool on)
 {
     mButtonFlags = on ? uint8_t(mButtonFlags | flag) : uint8_t(mButtonFlags & ~flag);
@@ -333,7 +338,7 @@ void TButton::Init(TWindowStyle& style)
     if (style.GetBool("on", false))
         SetOn(true);
     if (beginGroup)
-        mFlags |= kWindowGroupStart;
+        SetBeginGroup(true);
     SetSendToParent(sendToParent);
     SetClose(close);
     SetDefault(isDefault);

@@ -57,6 +57,8 @@ public:
     void SetClose(bool on) { SetButtonFlag(kClose, on); }
     bool SendsToParent() const { return (mState & kSendToParent) != 0; }
     void SetSendToParent(bool on);
+    // The button starts a radio group: the group runs to the next button that starts one.
+    void SetBeginGroup(bool on);
 
     // Takes the command; the previous one is deleted.
     void SetCommand(Action* command);
