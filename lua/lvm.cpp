@@ -587,7 +587,11 @@ reentry:
       case OP_TAILCALL: {
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
-        if (b != 0) L->top = ra + b;
+        if (b != 0) {
+          L->top = ra + b;
+        } else if (L->top <= ra) {
+          L->top = ra + 1;  // an open count that no open call set, in a loaded chunk
+        }
         L->ci->savedpc = pc;
         StkId firstResult = luaD_precall(L, ra);
         if (firstResult) {
@@ -623,7 +627,11 @@ reentry:
       case OP_RETURN: {
         CallInfo* ci = L->ci - 1;
         int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b - 1;
+        if (b != 0) {
+          L->top = ra + b - 1;
+        } else if (L->top < ra) {
+          L->top = ra;
+        }
         if (L->openupval) luaF_close(L, base);
         L->ci->state = CI_SAVEDPC;
         L->ci->savedpc = pc;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lua/lua.h"
+#include "lua/lualib.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ const char* readtext(lua_State*, void* data, size_t* size) {
 
 void runScript(benchmark::State& state, const char* text) {
   lua_State* L = lua_open();
+  luaopen_base(L);
+  luaopen_string(L);
+  luaopen_table(L);
+  lua_settop(L, 0);
   Text t{text, false};
   if (lua_load(L, readtext, &t, "=bench") != 0) {
     state.SkipWithError(lua_tostring(L, -1));
@@ -58,12 +63,8 @@ BENCHMARK(BM_TableFillSum1M)->Unit(benchmark::kMillisecond);
 
 void BM_Strings200K(benchmark::State& state) {
   runScript(state,
-            "local parts = {} for i = 1, 200000 do parts[i] = 'item ' .. i .. ': ' .. i * 3 .. ';' end "
-            "local function join(lo, hi) if lo == hi then return parts[lo] end "
-            "local mid = lo + (hi - lo - (hi - lo) & 1) / 2 "
-            "if mid < lo then mid = lo end "
-            "return join(lo, mid) .. join(mid + 1, hi) end "
-            "local s = join(1, 200000)");
+            "local parts = {} for i = 1, 200000 do parts[i] = string.format('item %d: %d;', i, i * 3) end "
+            "local s = table.concat(parts)");
 }
 BENCHMARK(BM_Strings200K)->Unit(benchmark::kMillisecond);
 

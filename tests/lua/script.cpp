@@ -1,4 +1,4 @@
-// Test fixture: a fresh interpreter state with minimal "print" (recording its output) and "next".
+// Test fixture: a fresh interpreter state with minimal "print" (recording its output), "next" and "setmetatable".
 #include "script.h"
 
 #include <cstdio>
@@ -44,6 +44,13 @@ Script::Script() : L(lua_open()) {
   lua_insert(L, -2);
   lua_settable(L, LUA_GLOBALSINDEX);
   lua_register(L, "next", next);
+  lua_register(L, "setmetatable", setmetatable);
+}
+
+int Script::setmetatable(lua_State* L) {
+  lua_settop(L, 2);
+  lua_setmetatable(L, 1);
+  return 1;
 }
 
 int Script::next(lua_State* L) {

@@ -1,4 +1,4 @@
-// Test fixture: a fresh interpreter state with minimal "print" (recording its output) and "next".
+// Test fixture: a fresh interpreter state with minimal "print" (recording its output), "next" and "setmetatable".
 #pragma once
 
 #include <string>
@@ -27,6 +27,7 @@ class Script {
  private:
   static int print(lua_State* L);
   static int next(lua_State* L);
+  static int setmetatable(lua_State* L);
   std::string out_;
 };
 
