@@ -2,8 +2,10 @@
 #include "core/renderer.h"
 
 #include "core/platform.h"
+#include "core/screen.h"
 #include "core/textgraphic.h"
 #include "core/texture.h"
+#include "core/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "linux/platformdata.h"
 
@@ -194,7 +196,24 @@ TURect TRenderer::GetClippingRectangle()
     return mData->clippingStack.empty() ? TURect() : mData->clippingStack.back();
 }
 
-// The screen window always has the display's size here, so that size decides.
+namespace {
+
+// The size of the window manager's screen window; without one (no platform yet), the display's.
+void ScreenSize(TGLDisplayHandler* display, unsigned* width, unsigned* height)
+{
+    TPlatform* platform = TPlatform::GetInstance();
+    TWindowManager* manager = platform ? platform->GetWindowManager() : nullptr;
+    if (manager && manager->GetScreen()) {
+        TRect const& rect = manager->GetScreen()->GetRect();
+        *width = unsigned(rect.right - rect.left);
+        *height = unsigned(rect.bottom - rect.top);
+        return;
+    }
+    display->GetDisplay(width, height, nullptr);
+}
+
+}  // namespace
+
 void TRenderer::SetCaptureTexture(std::shared_ptr<TTexture> texture)
 {
     if (!texture) {
@@ -202,7 +221,7 @@ void TRenderer::SetCaptureTexture(std::shared_ptr<TTexture> texture)
         return;
     }
     unsigned width = 0, height = 0;
-    mDisplay->GetDisplay(&width, &height, nullptr);
+    ScreenSize(mDisplay.get(), &width, &height);
     if (unsigned(texture->GetWidth()) == width && unsigned(texture->GetHeight()) == height)
         mData->captureTexture = std::move(texture);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/button.h"
+#include "core/message.h"
 #include "core/modalwindow.h"
 #include "core/screen.h"
 #include "core/tablestyle.h"
@@ -84,6 +85,15 @@ TEST(WindowTree, HitTestingPrefersTheFrontAndSkipsHidden)
     front->SetFlags(0);
     EXPECT_EQ(root->ChildWindowFromPoint(TPoint(60, 60), -1), back);
     EXPECT_EQ(root->ChildWindowFromPoint(TPoint(60, 60), 0), nullptr);
+}
+
+TEST(WindowTree, AMessageNobodyHandlesIsDeleted)
+{
+    TWindow parent;
+    TWindow child;
+    parent.AdoptChild(&child, false);
+    child.SendWindowMessage(new TMessage(TMessage::kButtonPress, "lost"));
+    parent.OrphanChild(&child);
 }
 
 TEST(WindowTree, ChildLookupByDepth)

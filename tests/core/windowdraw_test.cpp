@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/renderer.h"
 #include "core/screen.h"
+#include "core/texture.h"
 #include "core/windowmanager.h"
 #include "linux/platformdata.h"
 #include "support/countingtask.h"
@@ -67,6 +68,22 @@ protected:
         TEvent idle = MakeEvent(TEvent::kIdle);
         mManager->HandleEvent(&idle);
         return !mManager->IsInvalid();
+    }
+
+    // The middle pixel of the next drawn frame, as red, green, blue.
+    std::string CapturedColour(uint32_t now)
+    {
+        std::shared_ptr<TTexture> capture = TTexture::Create(800, 600, false);
+        TRenderer::GetInstance()->SetCaptureTexture(capture);
+        if (!IdleAt(now))
+            return "no frame";
+        TColor32* pixels = nullptr;
+        unsigned pitch = 0;
+        if (!capture->Lock(&pixels, &pitch))
+            return "no pixels";
+        TColor32 c = pixels[300 * pitch + 400];
+        capture->Unlock();
+        return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue());
     }
 
     ProbeLog mLog;
@@ -157,6 +174,32 @@ TEST_F(WindowDrawTest, TheStackIsDrawnFromTheTopmostOpaqueFullScreenModal)
     mManager->SafeDestroyWindow(backdrop);
     EXPECT_TRUE(IdleAt(4000));
     EXPECT_THAT(mLog, ElementsAre("on screen 0,0,800,600", "on lower 0,0,10,10", "on small 0,0,10,10"));
+}
+
+TEST_F(WindowDrawTest, TheScreenFillsOnlyWhileItIsOnTop)
+{
+    mScreen->SetFillColour(TColor(1, 0, 0, 1));
+    EXPECT_EQ(CapturedColour(2000), "255,0,0");
+    mScreen->SetFillColour(TColor(0, 1, 0, 1));
+    mManager->PushModal(new TModalWindow);
+    EXPECT_NE(CapturedColour(3000), "0,255,0");
+    mScreen->SetAlwaysFill(true);
+    EXPECT_EQ(CapturedColour(4000), "0,255,0");
+    mScreen->SetNoFill(true);
+    mScreen->SetFillColour(TColor(0, 0, 1, 1));
+    EXPECT_NE(CapturedColour(5000), "0,0,255");
+}
+
+TEST_F(WindowDrawTest, AQuitMessageEndsTheRunAfterTheMessagesBeforeIt)
+{
+    Probe* focus = new Probe(&mLog, "focus", TRect());
+    mScreen->AdoptChild(focus, true);
+    mManager->SetFocus(focus);
+    mManager->PostWindowMessage(new TMessage(TMessage::kButtonPress, "before", nullptr));
+    mManager->PostWindowMessage(new TMessage(TMessage::kQuitNow, "", nullptr));
+    mManager->DispatchMessages();
+    EXPECT_THAT(mLog, ElementsAre("focus message 3 before -"));
+    EXPECT_TRUE(mPlatform->GetData()->mExitRequested);
 }
 
 }  // namespace

@@ -104,6 +104,14 @@ TEST_F(TextureLoadTest, SurfaceSizesAndTheSizeLimit)
     EXPECT_TRUE(slow->IsSimple());
     EXPECT_EQ(slow->GetWidth(), 1500);
     EXPECT_EQ(TexturePixel(*slow, 1499, 9), (TRgba{5, 5, 5, 255}));
+    // A simple picture wider than the 800-pixel display is kept in memory at the decoded buffer's size.
+    AddFile("size/mask.png", GreyPng(900, 10, 7));
+    std::shared_ptr<TTexture> mask = TTexture::GetSimple("size/mask.png");
+    ASSERT_TRUE(mask);
+    EXPECT_TRUE(mask->GetTextureData()->Has(TTextureData::kInMemory));
+    EXPECT_EQ(mask->GetTextureData()->surfaceWidth, 1024u);
+    EXPECT_EQ(mask->GetWidth(), 900);
+    EXPECT_EQ(TexturePixel(*mask, 899, 9), (TRgba{7, 7, 7, 255}));
 }
 
 TEST_F(TextureLoadTest, MergedAlphaIsTheMaskRedAndRetriesJpegFirst)

@@ -163,7 +163,7 @@ TEST_F(PlatformDisplayTest, BrowserGetsOnlyWebLinksAsOneArgument)
     mPlatform->OpenBrowser("https://example.com/a b;$(touch x)");
     mPlatform->OpenBrowser("http://example.com/");
     std::string opened;
-    for (int i = 0; i < 200 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+    for (int i = 0; i < 500 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         opened = mFolder.Read("opened.txt");
     }

@@ -1,86 +1,22 @@
 // Test sounds: small Ogg Vorbis files encoded on the spot, and a memory source for the decoder.
 #include "oggwriter.h"
 
-#include <vorbis/vorbisenc.h>
+#include "common/oggencoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-struct TEncoder {
-    vorbis_info info;
-    vorbis_comment comment;
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    ogg_stream_state stream;
-    std::vector<unsigned char> out;
-
-    void Append(const ogg_page& page)
-    {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    }
-
-    void Flush()
-    {
-        ogg_page page;
-        while (ogg_stream_flush(&stream, &page))
-            Append(page);
-    }
-
-    void Drain()
-    {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                Flush();  // a page per packet: short files still have several pages
-            }
-        }
-    }
-};
-
-}  // namespace
-
 std::vector<unsigned char> EncodeOgg(int rate, int channels, int64_t frames)
 {
-    TEncoder e;
-    vorbis_info_init(&e.info);
-    vorbis_encode_init_vbr(&e.info, channels, rate, 0.3f);
-    vorbis_comment_init(&e.comment);
-    vorbis_analysis_init(&e.dsp, &e.info);
-    vorbis_block_init(&e.dsp, &e.block);
-    ogg_stream_init(&e.stream, 1);
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&e.dsp, &e.comment, &header, &comments, &codebooks);
-    ogg_stream_packetin(&e.stream, &header);
-    ogg_stream_packetin(&e.stream, &comments);
-    ogg_stream_packetin(&e.stream, &codebooks);
-    e.Flush();
-    for (int64_t done = 0; done < frames;) {
-        const int count = static_cast<int>(std::min<int64_t>(1024, frames - done));
-        float** buffer = vorbis_analysis_buffer(&e.dsp, count);
-        for (int i = 0; i < count; ++i)
-            for (int c = 0; c < channels; ++c)
-                buffer[c][i] = 0.5f * std::sin(2.0 * M_PI * 440.0 * (done + i) / rate);
-        vorbis_analysis_wrote(&e.dsp, count);
-        done += count;
-        e.Drain();
-    }
-    vorbis_analysis_wrote(&e.dsp, 0);
-    e.Drain();
-    e.Flush();
-    ogg_stream_clear(&e.stream);
-    vorbis_block_clear(&e.block);
-    vorbis_dsp_clear(&e.dsp);
-    vorbis_comment_clear(&e.comment);
-    vorbis_info_clear(&e.info);
-    return e.out;
+    TOggOptions options;
+    options.pagePerPacket = true;  // short files still have several pages
+    return EncodeOgg(rate, channels, frames,
+                     [rate](int64_t frame, int) {
+                         return 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * frame / rate));
+                     },
+                     options);
 }
 
 void SetFinalGranule(std::vector<unsigned char>* bytes, int64_t granule)

@@ -1,0 +1,385 @@
+// The asset manifest: every name, picture size, frame grid and screen rectangle that the game's
+// art and its code must agree on. The asset generator paints from it and checks itself against it.
+#pragma once
+
+#include <cstddef>
+
+namespace manifest {
+
+struct Rect {
+    int left, top, right, bottom;
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+};
+
+struct Point {
+    int x, y;
+};
+
+// Where a picture lives: a file of its own, or an entry of an atlas page.
+enum class Store { kFile, kAtlas };
+
+struct Picture {
+    char const* name;
+    int width, height;             // the whole picture (joined, when split)
+    int frameWidth, frameHeight;   // one pattern; the whole picture when 1 frame
+    int frames;                    // patterns the game plays
+    bool alpha;                    // has transparency
+    Store store;
+    int atlasPage;                 // page of an atlas entry
+    int pieceHeight;               // > 0: cut into pieces this tall, joined by a links file
+};
+
+constexpr int kMaxSide = 1024;
+constexpr int kAtlasPageSide = 1024;
+
+// Reel symbols: cells of 135 x 128 in the reel-items sheet and in every animated symbol sheet.
+constexpr int kSymbolWidth = 135;
+constexpr int kSymbolHeight = 128;
+constexpr int kSymbolSheetFrames = 12;  // 3 x 4 frames of every animated symbol
+
+// clang-format off
+inline constexpr Picture kPictures[] = {
+    // Start-up.
+    {"graphics/loadingscreen.jpg",    800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/fullbar.jpg",          500,   28, 500,  28,  1, false, Store::kAtlas, 2, 0},
+    {"graphics/logoscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/cursor.png",           200,   59,  50,  59,  4, true,  Store::kFile,  0, 0},
+    // The main menu.
+    {"graphics/menuscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/waterfall.jpg",        960,  200, 120, 200,  8, false, Store::kFile,  0, 0},
+    {"graphics/butterfly.png",        400,   50,  50,  50,  8, true,  Store::kFile,  0, 0},
+    {"graphics/menutrees.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menuframe.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menulogo.png",         705,  344, 705, 344,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menubuttons.png",      800,  181, 800, 181,  1, true,  Store::kFile,  0, 0},
+    // The game screen.
+    {"graphics/gamebg.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/gamebg-feature.jpg",   800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/buttons.jpg",          800, 1170, 800,  90, 13, false, Store::kFile,  0, 990},
+    {"graphics/bg-powerbets.jpg",     102,   35,  34,  35,  3, false, Store::kAtlas, 2, 0},
+    {"graphics/reelitems.jpg",        405,  512, 135, 128, 12, true,  Store::kAtlas, 0, 0},
+    {"graphics/scatter.jpg",          405,  512, 135, 128, 12, true,  Store::kAtlas, 0, 0},
+    {"graphics/wildcard.jpg",         405,  512, 135, 128, 12, true,  Store::kAtlas, 1, 0},
+    {"graphics/butterfly.jpg",        405,  512, 135, 128, 12, true,  Store::kAtlas, 1, 0},
+    {"graphics/featurewildcard.jpg",  540,  768, 135, 384,  8, false, Store::kFile,  0, 0},
+    {"graphics/reelmask.png",         140,  512, 140, 512,  1, true,  Store::kFile,  0, 0},
+    {"graphics/paytable.jpg",         800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    // Free games.
+    {"graphics/junglefeaturewon.jpg", 400,  370, 400, 370,  1, false, Store::kFile,  0, 0},
+    {"graphics/multiplierback.png",   230,  190, 115,  38, 10, true,  Store::kFile,  0, 0},
+    {"graphics/monkeystart.png",      330,   65,  55,  65,  6, true,  Store::kFile,  0, 0},
+    {"graphics/monkeywalk.png",       440,   65,  55,  65,  8, true,  Store::kFile,  0, 0},
+    {"graphics/monkeystop.png",       330,   65,  55,  65,  6, true,  Store::kFile,  0, 0},
+    // Particles.
+    {"graphics/particle.png",          32,   32,  32,  32,  1, true,  Store::kFile,  0, 0},
+    {"graphics/star.png",              32,   32,  32,  32,  1, true,  Store::kFile,  0, 0},
+    {"graphics/image15.png",           32,   32,  32,  32,  1, true,  Store::kFile,  0, 0},
+    {"graphics/star3.png",             32,   32,  32,  32,  1, true,  Store::kFile,  0, 0},
+    // Double-up.
+    {"graphics/gamblebg.jpg",         800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/turn_hearts.jpg",      940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
+    {"graphics/turn_diamonds.jpg",    940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
+    {"graphics/turn_clubs.jpg",       940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
+    {"graphics/turn_spades.jpg",      940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
+    {"graphics/drb.jpg",              180,   45,  45,  45,  4, false, Store::kAtlas, 2, 0},
+    {"graphics/card_small.png",        45,   45,  45,  45,  1, true,  Store::kFile,  0, 0},
+    // Roulette.
+    {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
+    {"graphics/rtnewredblack.png",    705,  222, 235, 222,  3, true,  Store::kFile,  0, 0},
+    {"graphics/rtredblacknew.jpg",     78,   26,  26,  26,  3, false, Store::kAtlas, 2, 0},
+    {"graphics/rchip.png",             30,   30,  30,  30,  1, true,  Store::kFile,  0, 0},
+    {"graphics/rtselector.png",        36,   36,  36,  36,  1, true,  Store::kFile,  0, 0},
+};
+// clang-format on
+
+// Frames of the control-strip sheet: 0 released, then one per pressed button.
+constexpr int kButtonStripTop = 510;
+constexpr int kButtonStripHeight = 90;
+
+struct StripButton {
+    char const* name;    // window name
+    char const* label;   // text painted on the button
+    Rect rect;           // design coordinates
+    int pressFrame;
+    char const* trail;   // mouse-over spark path
+};
+
+inline constexpr StripButton kStripButtons[] = {
+    {"bet10", "0.08", {116, 513, 199, 538}, 7, "resources/bet10_old.path"},
+    {"bet100", "0.80", {231, 513, 313, 538}, 8, "resources/bet100_old.path"},
+    {"bet200", "1.60", {343, 513, 428, 538}, 9, "resources/bet200_old.path"},
+    {"bet500", "4.00", {454, 513, 543, 538}, 10, "resources/bet500_old.path"},
+    {"bet1000", "8.00", {568, 513, 659, 538}, 11, "resources/bet1000_old.path"},
+    {"paytableButton", "PAYTABLE", {99, 547, 186, 575}, 1, "resources/paytable_old.path"},
+    {"bankButton", "BANK", {220, 547, 308, 575}, 2, "resources/bank_old.path"},
+    {"gambleButton", "GAMBLE", {339, 547, 431, 575}, 3, "resources/gamble_old.path"},
+    {"rouletteButton", "ROULETTE", {457, 547, 552, 575}, 4, "resources/roulette_old.path"},
+    {"autoplayButton", "AUTO", {575, 547, 675, 575}, 5, "resources/autoplay_old.path"},
+    {"spinButton", "SPIN", {685, 525, 777, 566}, 6, "resources/spin_old.path"},
+    {"quitButton", "EXIT", {19, 528, 84, 559}, 12, "resources/close_old.path"},
+};
+constexpr int kStripFrames = 13;
+
+// The main menu's stone buttons, painted on the strip at (0, 412), with their spark trails.
+constexpr Point kMenuButtonsAt{0, 412};
+constexpr Rect kMenuWaterfall{179, 163, 299, 363};
+struct MenuButton {
+    char const* label;
+    Rect rect;          // design coordinates
+    char const* trail;
+};
+// Back to front: the lower row first, so the upper stones lie over it.
+inline constexpr MenuButton kMenuButtons[] = {
+    {"HELP", {133, 468, 303, 526}, "resources/help.path"},
+    {"TUTORIALS", {346, 481, 511, 541}, "resources/tutorials.path"},
+    {"QUIT", {546, 474, 703, 534}, "resources/quit.path"},
+    {"PLAY", {161, 421, 333, 481}, "resources/play.path"},
+    {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
+    {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
+};
+
+// The read-outs along the top of the game screen.
+struct Readout {
+    char const* caption;
+    Rect rect;
+};
+inline constexpr Readout kReadouts[] = {
+    {"BET", {125, 57, 210, 79}},
+    {"WIN", {240, 57, 395, 79}},
+    {"CREDITS", {425, 57, 585, 79}},
+};
+constexpr Rect kPowerBetRect{105, 15, 139, 50};
+constexpr Rect kJackpotRect{644, 44, 749, 87};
+constexpr Rect kMultiplierRect{43, 89, 158, 127};
+
+// The reel set's window and the payline buttons at both edges.
+constexpr Rect kReelArea{53, 122, 748, 506};
+constexpr int kPaylineButtonWidth = 35;
+constexpr int kPaylineButtonHeight = 25;
+inline constexpr Point kPaylineButtons[26] = {
+    {11, 312}, {11, 142}, {11, 482}, {11, 256}, {11, 369}, {11, 169}, {11, 199},
+    {11, 454}, {11, 397}, {11, 425}, {11, 227}, {11, 340}, {11, 283},
+    {751, 226}, {751, 454}, {751, 170}, {751, 199}, {751, 424}, {751, 339}, {751, 141},
+    {751, 283}, {751, 368}, {751, 255}, {751, 397}, {751, 482}, {751, 312},
+};
+inline constexpr int kPaylineOfButton[26] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                             13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0};
+
+// Reel symbols: what each symbol shows, and its cell in the reel-items sheet (or its own sheet).
+struct Symbol {
+    char const* sheet;
+    Point cell;            // top-left in the sheet; (0, 0) for a sheet of its own
+    char const* glyph;     // UTF-8 emoji painted on the tile
+    char const* caption;   // painted under the glyph of special symbols, or empty
+};
+inline constexpr Symbol kSymbols[13] = {
+    {"graphics/reelitems.jpg", {0, 0}, "\xF0\x9F\x8D\x92", ""},        // cherries
+    {"graphics/reelitems.jpg", {135, 0}, "\xF0\x9F\x8D\x8B", ""},      // lemon
+    {"graphics/reelitems.jpg", {270, 0}, "\xF0\x9F\x8D\x8A", ""},      // tangerine
+    {"graphics/reelitems.jpg", {0, 128}, "\xF0\x9F\x8D\x89", ""},      // watermelon
+    {"graphics/reelitems.jpg", {135, 128}, "\xF0\x9F\x8D\x8D", ""},    // pineapple
+    {"graphics/scatter.jpg", {0, 0}, "\xF0\x9F\x8D\x8C", "SCATTER"},   // bananas
+    {"graphics/reelitems.jpg", {270, 128}, "\xF0\x9F\xA5\xA5", ""},    // coconut
+    {"graphics/reelitems.jpg", {0, 256}, "\xF0\x9F\xA6\x9C", ""},      // parrot
+    {"graphics/wildcard.jpg", {0, 0}, "\xF0\x9F\x90\xB5", "WILD"},     // monkey
+    {"graphics/reelitems.jpg", {135, 256}, "\xF0\x9F\x90\xB8", ""},    // frog
+    {"graphics/reelitems.jpg", {270, 256}, "\xF0\x9F\x90\xAF", ""},    // tiger
+    {"graphics/reelitems.jpg", {0, 384}, "\xF0\x9F\xA6\x8D", ""},      // gorilla
+    {"graphics/butterfly.jpg", {0, 0}, "\xF0\x9F\xA6\x8B", "BONUS"},   // butterfly
+};
+constexpr Point kFlasherCell{135, 384};
+inline constexpr char kFeatureWildGlyph[] = "\xF0\x9F\x90\x92";  // whole-reel monkey
+
+// The paytable: where the game places the symbols (90 x 86) and where their texts go.
+struct PaytableEntry {
+    int symbol;
+    Point at;
+};
+constexpr int kPaytableSymbolWidth = 90;
+constexpr int kPaytableSymbolHeight = 86;
+inline constexpr PaytableEntry kPaytableEntries[] = {
+    {0, {560, 480}}, {2, {560, 365}}, {4, {560, 250}}, {7, {50, 250}}, {9, {50, 365}},
+    {10, {70, 480}}, {8, {49, 121}}, {5, {306, 120}}, {12, {564, 120}},
+};
+constexpr Rect kPaytableExit{325, 543, 475, 583};
+
+// Double-up.
+constexpr Rect kGambleRed{99, 214, 269, 303};
+constexpr Rect kGambleBlack{549, 214, 719, 303};
+constexpr Rect kGambleHearts{87, 308, 172, 393};
+constexpr Rect kGambleDiamonds{191, 308, 276, 393};
+constexpr Rect kGambleClubs{536, 308, 621, 393};
+constexpr Rect kGambleSpades{639, 308, 724, 393};
+constexpr Rect kGambleExit{657, 512, 773, 572};
+constexpr Rect kGambleCard{310, 135, 498, 408};
+constexpr Rect kGambleFirstHistoryCell{165, 532, 197, 564};
+constexpr int kGambleHistoryCells = 14;
+constexpr Point kGambleColourText{27, 88};
+constexpr Point kGambleSuitText{632, 88};
+
+// Roulette. Bet codes: 1 red, 2 black, 3 odd, 4 even, 5-7 columns, 8-10 dozens, 11 1-18, 12 19-36,
+// 13 "0", 14 "00", 15-50 the numbers 1-36.
+constexpr int kRouletteMaskWidth = 512;
+constexpr int kRouletteMaskHeight = 384;
+constexpr int kRouletteScreenWidth = 800;
+constexpr int kRouletteScreenHeight = 600;
+inline constexpr Point kRouletteCenters[51] = {
+    {0, 0},     {507, 401}, {564, 401}, {622, 401}, {450, 401}, {717, 328}, {717, 283},
+    {717, 241}, {422, 365}, {536, 365}, {648, 365}, {394, 400}, {676, 400}, {351, 316},
+    {351, 252},
+    // 1 to 36
+    {381, 328}, {381, 285}, {381, 242}, {410, 328}, {410, 285}, {410, 242}, {437, 328},
+    {437, 285}, {437, 242}, {465, 328}, {465, 285}, {465, 242}, {493, 328}, {493, 285},
+    {493, 242}, {521, 328}, {521, 285}, {521, 242}, {549, 328}, {549, 285}, {549, 242},
+    {577, 328}, {577, 285}, {577, 242}, {606, 328}, {606, 285}, {606, 242}, {633, 328},
+    {633, 285}, {633, 242}, {661, 328}, {661, 285}, {661, 242}, {690, 328}, {690, 285},
+    {690, 242},
+};
+// The printed table: 12 number columns between these 13 edges, 3 number rows between 4 edges.
+inline constexpr int kTableColumnEdges[13] = {367, 395, 423, 451, 479, 507, 535,
+                                              563, 591, 619, 647, 675, 704};
+inline constexpr int kTableRowEdges[4] = {220, 263, 306, 349};
+constexpr int kTableZeroLeft = 331;
+constexpr int kTableColumnBetRight = 734;
+constexpr int kTableDozenBottom = 383;
+constexpr int kTableOutsideBottom = 419;
+constexpr Point kRouletteWheelCentre{150, 338};
+constexpr Point kRouletteWheelSize{295, 275};
+constexpr Point kRouletteResultsRow{175, 546};
+constexpr Point kRouletteChoicesRow{175, 572};
+constexpr Point kRouletteStake{450, 55};
+constexpr Rect kRouletteClose{692, 552, 782, 584};
+// The American wheel, clockwise from 0.
+inline constexpr int kWheelPockets[38] = {0,  28, 9,  26, 30, 11, 7,  20, 32, 17, 5,  22, 34,
+                                          15, 3,  24, 36, 13, 1,  -1, 27, 10, 25, 29, 12, 8,
+                                          19, 31, 18, 6,  21, 33, 16, 4,  23, 35, 14, 2};  // -1 is "00"
+constexpr bool IsRedNumber(int n)
+{
+    constexpr int kRed[18] = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
+    for (int r : kRed)
+        if (r == n)
+            return true;
+    return false;
+}
+
+// The bet under a design-coordinate point of the roulette table; 0 for none.
+constexpr int RouletteBetAt(int x, int y)
+{
+    const int top = kTableRowEdges[0];
+    const int gridBottom = kTableRowEdges[3];
+    const int gridLeft = kTableColumnEdges[0];
+    const int gridRight = kTableColumnEdges[12];
+    if (y >= top && y < gridBottom) {
+        const int row = y < kTableRowEdges[1] ? 0 : y < kTableRowEdges[2] ? 1 : 2;  // 0 is the top
+        if (x >= kTableZeroLeft && x < gridLeft)
+            return y < (top + gridBottom) / 2 ? 14 : 13;
+        if (x >= gridRight && x < kTableColumnBetRight)
+            return 7 - row;
+        for (int c = 0; c < 12; ++c)
+            if (x >= kTableColumnEdges[c] && x < kTableColumnEdges[c + 1])
+                return 14 + 3 * c + (3 - row);
+        return 0;
+    }
+    if (x < gridLeft || x >= gridRight)
+        return 0;
+    if (y >= gridBottom && y < kTableDozenBottom)
+        return x < kTableColumnEdges[4] ? 8 : x < kTableColumnEdges[8] ? 9 : 10;
+    if (y >= kTableDozenBottom && y < kTableOutsideBottom) {
+        constexpr int kOutside[6] = {11, 4, 1, 2, 3, 12};
+        for (int i = 0; i < 6; ++i)
+            if (x < kTableColumnEdges[2 * i + 2])
+                return kOutside[i];
+    }
+    return 0;
+}
+
+// Bitmap fonts: the file, the outline font it is drawn from and the native size.
+struct Font {
+    char const* name;
+    char const* face;  // file in the DejaVu folder
+    int size;
+    bool outline;
+};
+inline constexpr Font kFonts[] = {
+    {"fonts/arial_big.fnt", "DejaVuSans-Bold.ttf", 72, true},
+    {"fonts/arial_med.fnt", "DejaVuSans-Bold.ttf", 36, true},
+    {"fonts/arial_small.fnt", "DejaVuSans-Bold.ttf", 20, false},
+    {"fonts/verdana_big.fnt", "DejaVuSans.ttf", 48, true},
+    {"fonts/verdana_med.fnt", "DejaVuSans.ttf", 32, true},
+    {"fonts/verdana_small.fnt", "DejaVuSans.ttf", 18, false},
+    {"fonts/options.fnt", "DejaVuSansCondensed.ttf", 22, false},
+};
+
+// Path shapes: spark trails round the control-strip buttons (in strip coordinates, the follower
+// standing at (0, 510)), the paytable's exit button and the walking monkey's round of the reels.
+struct PathShape {
+    char const* name;
+    Rect around;   // the rectangle the path runs round, screen coordinates
+    bool strip;    // points relative to the control strip
+    int corners;   // points per rounded corner
+};
+inline constexpr PathShape kPathShapes[] = {
+    {"resources/bet10_old.path", {116, 513, 199, 538}, true, 4},
+    {"resources/bet100_old.path", {231, 513, 313, 538}, true, 4},
+    {"resources/bet200_old.path", {343, 513, 428, 538}, true, 4},
+    {"resources/bet500_old.path", {454, 513, 543, 538}, true, 4},
+    {"resources/bet1000_old.path", {568, 513, 659, 538}, true, 4},
+    {"resources/paytable_old.path", {99, 547, 186, 575}, true, 4},
+    {"resources/bank_old.path", {220, 547, 308, 575}, true, 4},
+    {"resources/gamble_old.path", {339, 547, 431, 575}, true, 4},
+    {"resources/roulette_old.path", {457, 547, 552, 575}, true, 4},
+    {"resources/autoplay_old.path", {575, 547, 675, 575}, true, 4},
+    {"resources/spin_old.path", {685, 525, 777, 566}, true, 5},
+    {"resources/close_old.path", {19, 528, 84, 559}, true, 4},
+    {"resources/exitpaytable.path", {325, 543, 475, 583}, false, 4},
+    {"resources/help.path", {133, 468, 303, 526}, false, 5},
+    {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
+    {"resources/quit.path", {546, 474, 703, 534}, false, 5},
+    {"resources/play.path", {161, 421, 333, 481}, false, 5},
+    {"resources/options.path", {331, 423, 497, 483}, false, 5},
+    {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
+    // The monkey's feet: eight straight walks round the reels, one stop after each.
+    {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
+    {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},
+};
+
+// Sounds and music.
+inline constexpr char const* kSounds[] = {
+    "sounds/buttonpress.ogg",  "sounds/reelsland.ogg",     "sounds/reelwhirl.ogg",
+    "sounds/bell.ogg",         "sounds/s1.ogg",            "sounds/s2.ogg",
+    "sounds/s3.ogg",           "sounds/s4.ogg",            "sounds/s5.ogg",
+    "sounds/doubleupwon.ogg",  "sounds/doubleuplost.ogg",  "sounds/chip15.ogg",
+    "sounds/card_shuffle01.ogg", "sounds/roulettestart.ogg", "sounds/rouletteend.ogg",
+};
+inline constexpr char const* kMusic[] = {
+    "music/menumusic.ogg", "music/song1.ogg", "music/song2.ogg",
+    "music/song3.ogg",     "music/song4.ogg", "music/featuremusic.ogg",
+};
+constexpr double kMusicMinSeconds = 20.0;
+constexpr double kMusicMaxSeconds = 40.0;
+
+// Spoken roulette results, "sounds/voice/%d.ogg" by result code: 0, 00, 1 to 20, then thirty;
+// 21-29 and 31-36 are said as twenty or thirty followed by the unit.
+struct Voice {
+    int code;
+    char const* words;
+};
+inline constexpr Voice kVoices[] = {
+    {13, "zero"},      {14, "double zero"}, {15, "one"},      {16, "two"},     {17, "three"},
+    {18, "four"},      {19, "five"},        {20, "six"},      {21, "seven"},   {22, "eight"},
+    {23, "nine"},      {24, "ten"},         {25, "eleven"},   {26, "twelve"},  {27, "thirteen"},
+    {28, "fourteen"},  {29, "fifteen"},     {30, "sixteen"},  {31, "seventeen"},
+    {32, "eighteen"},  {33, "nineteen"},    {34, "twenty"},   {44, "thirty"},
+};
+
+// The text and data files.
+inline constexpr char const* kDataFiles[] = {
+    "atlas.xml", "settings.xml", "strings.xml", "credits.xml", "graphics/cursor.xml",
+    "resources/roulettemask",  // the game asks for "resources/RouletteMask"; names match without case
+};
+constexpr Point kCursorHotSpot{6, 3};
+
+}  // namespace manifest

@@ -1,0 +1,230 @@
+// The text and binary data files: path shapes, settings, string table, credits, cursor
+// description and the roulette table mask.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Torvane/runtime/digest.h"
+#include "game/assetmanifest.h"
+#include "game/integritykeys.h"
+#include "jobs.h"
+#include "paths.h"
+
+namespace {
+
+void Put32(std::string& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 255));
+}
+
+std::string Escaped(std::string const& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void WritePaths(TOutput& out)
+{
+    for (manifest::PathShape const& shape : manifest::kPathShapes) {
+        const std::vector<manifest::Point> points = PathPoints(shape);
+        std::string bytes;
+        Put32(bytes, static_cast<uint32_t>(points.size()));
+        for (manifest::Point p : points) {
+            Put32(bytes, static_cast<uint32_t>(p.x));
+            Put32(bytes, static_cast<uint32_t>(p.y));
+        }
+        out.Write(shape.name, bytes);
+    }
+}
+
+void WriteSettings(TOutput& out)
+{
+    out.Write("settings.xml",
+              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                          "    <firstpeek>0</firstpeek>\n    <legacylinewrap>0</legacylinewrap>\n"
+                          "</settings>\n"));
+}
+
+struct TString {
+    std::string label;
+    std::string text;
+};
+
+std::vector<TString> GameStrings()
+{
+    std::vector<TString> strings = {
+        {"freeGames", "FREE GAMES"},
+        {"freeGamesComplete", "FREE GAMES COMPLETE"},
+        {"coconutGamesComplete", "COCONUT GAMES COMPLETE"},
+        {"credits_title", "Credits"},
+        {"credits_trademark", "Canopy Cash is a game of our own making. All rights reserved."},
+        {"shortcuts_title", "Shortcuts"},
+        {"shortcuts_subtitle1", "On the game screen"},
+        {"shortcuts_subtitle2", "Reel layouts and speed"},
+        {"shortcuts_set1", "Space\nA\nShift+Ctrl+Return"},
+        {"shortcuts_actions1", "Spin\nAutoplay on or off\nSpin"},
+        {"shortcuts_set2", "1\n2\n3\n4\n5\n6\n0\nU"},
+        {"shortcuts_actions2", "Flat reels\nBent reels\nMasked reels\nMasked flat reels\nFive reels\n"
+                               "Six reels\nSix reels of four rows\nUltra-fast spins on or off"},
+        {"close_dialog", "Click anywhere to close"},
+    };
+    const char* tips[14] = {
+        "Three bananas anywhere win free games!",
+        "Wild monkeys stand in for every fruit and animal.",
+        "Every pay is doubled during free games.",
+        "Gamble a win on the colour of the next card to double it.",
+        "Guess the suit of the next card to win four times the stake.",
+        "Try the roulette wheel: a single number pays 35 to 1.",
+        "Press A to switch autoplay on or off.",
+        "Press 1 to 4 to change the look of the reels.",
+        "Short of credits? Visit the bank.",
+        "Two butterflies open the butterfly bonus.",
+        "Power bets multiply your stake for a few spins.",
+        "Bananas landing during free games add more spins.",
+        "Point at a payline number to see its line.",
+        "Chase the jungle jackpot down the mountain!",
+    };
+    for (int i = 0; i < 14; ++i)
+        strings.push_back({"tip" + std::to_string(i + 1), tips[i]});
+    const char* options[20] = {
+        "Sound effects", "Music", "Win music", "Free games music", "Voice-overs",
+        "Scatter landing sounds", "Count up wins", "Autoplay off after free games",
+        "Ultra-fast spins", "Full screen", "Five reels", "Six reels", "Six reels of four rows",
+        "Sound volume", "Music volume", "Bonus autoplay after (seconds)", "Player name",
+        "Bank balance", "Borrow 100%% more", "Reset the bank",
+    };
+    for (int i = 0; i < 20; ++i)
+        strings.push_back({"options_text_" + std::to_string(i + 1), options[i]});
+    const char* tutorial[23] = {
+        "Welcome to Canopy Cash! This short tour shows you round the jungle.",
+        "Choose your bet with the five bet buttons along the bottom.",
+        "Press SPIN, or the space bar, to spin the reels.",
+        "Wins are paid on 25 paylines, read from the left.",
+        "The numbers at the edges show each payline when you point at them.",
+        "The wild monkey stands in for every symbol except the specials.",
+        "Three or more bananas win free games, with every pay doubled.",
+        "Two butterflies open the butterfly bonus.",
+        "After a win you may gamble it on the double-up cards...",
+        "...or bet it on the roulette wheel.",
+        "On the cards, pick a colour to double or a suit to quadruple your win.",
+        "On the wheel, click the table to place your bet.",
+        "The paytable shows what every symbol pays at your bet.",
+        "AUTO spins for you until you stop it.",
+        "The bank lends you credits when you run short.",
+        "Power bets raise the stake for a few spins, and the pays with it.",
+        "During free games a monkey walks round the reels.",
+        "Bananas during free games add more spins.",
+        "The coconut bonus can win you extra free games.",
+        "The jackpot chase sends your monkey down past rolling boulders.",
+        "Options let you switch sounds, music and the reel layout.",
+        "Your best wins are kept in the high scores.",
+        "That's it. Good luck in the canopy!",
+    };
+    for (int i = 0; i < 23; ++i)
+        strings.push_back({"tutorial" + std::to_string(i + 1), tutorial[i]});
+    return strings;
+}
+
+void WriteStrings(TOutput& out)
+{
+    std::string text =
+        "<?xml version=\"1.0\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        " <Worksheet ss:Name=\"strings\">\n  <Table>\n";
+    for (TString const& s : GameStrings())
+        text += "   <Row>\n    <Cell><Data ss:Type=\"String\">" + Escaped(s.label) +
+                "</Data></Cell>\n    <Cell><Data ss:Type=\"String\">" + Escaped(s.text) +
+                "</Data></Cell>\n   </Row>\n";
+    text += "  </Table>\n </Worksheet>\n</Workbook>\n";
+    out.Write("strings.xml", text);
+}
+
+std::string Guid(CTVEncrypt& encrypt, std::string const& name)
+{
+    unsigned a, b, c, d;
+    encrypt.Encrypt(name.c_str(), a, b, c, d, static_cast<unsigned>(name.size()));
+    char text[48];
+    std::snprintf(text, sizeof text, "%u%u%u%u", a, b, c, d);
+    return text;
+}
+
+void WriteCredits(TOutput& out)
+{
+    struct TCategory {
+        const char* name;
+        std::vector<const char*> people;
+    };
+    const TCategory categories[] = {
+        {"Game Design", {"Ivy Marchetti", "Tomas Reyes", "Keiko Alder"}},
+        {"Programming", {"Noor Haddad", "Felix Brandt", "Ana Sousa", "Ravi Menon"}},
+        {"Art and Animation", {"Lena Okafor", "Pablo Ortega", "Mira Lindqvist"}},
+        {"Sound and Music", {"Jonah Weiss", "Sasha Petrova"}},
+        {"Quality Assurance", {"Owen Clarke", "Priya Nair", "Hugo Laurent", "Zoe Kim"}},
+        {"Special Thanks", {"Everyone who swung by the canopy"}},
+    };
+    CTVEncrypt encrypt(integrity::kCreditsKey);
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Categories>\n";
+    for (TCategory const& category : categories) {
+        text += "    <Category name=\"" + Escaped(category.name) + "\">\n";
+        for (const char* person : category.people)
+            text += "        <item name=\"" + Escaped(person) + "\" guid=\"" + Guid(encrypt, person) + "\"/>\n";
+        text += "    </Category>\n";
+    }
+    text += "</Categories>\n";
+    out.Write("credits.xml", text);
+}
+
+void WriteCursor(TOutput& out)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings image=\"graphics/cursor.png\" "
+                  "width=\"50\" height=\"59\" x=\"%d\" y=\"%d\"/>\n",
+                  manifest::kCursorHotSpot.x, manifest::kCursorHotSpot.y);
+    out.Write("graphics/cursor.xml", std::string(text));
+}
+
+// Each mask pixel holds the bet under the first design point that maps onto it.
+void WriteRouletteMask(TOutput& out)
+{
+    using namespace manifest;
+    std::string bytes;
+    bytes.reserve(kRouletteMaskWidth * kRouletteMaskHeight * 3);
+    for (int my = 0; my < kRouletteMaskHeight; ++my)
+        for (int mx = 0; mx < kRouletteMaskWidth; ++mx) {
+            const int x = static_cast<int>(std::ceil(mx * double(kRouletteScreenWidth) / kRouletteMaskWidth));
+            const int y = static_cast<int>(std::ceil(my * double(kRouletteScreenHeight) / kRouletteMaskHeight));
+            const char code = static_cast<char>(RouletteBetAt(x, y));
+            bytes.append({code, code, code});
+        }
+    out.Write("resources/roulettemask", bytes);
+}
+
+}  // namespace
+
+void AddDataJobs(std::vector<TJob>& jobs)
+{
+    jobs.push_back([](TOutput& out) {
+        WritePaths(out);
+        WriteSettings(out);
+        WriteStrings(out);
+        WriteCredits(out);
+        WriteCursor(out);
+        WriteRouletteMask(out);
+    });
+}

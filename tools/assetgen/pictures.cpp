@@ -1,0 +1,59 @@
+// The picture jobs: one per manifest picture.
+#include "pictures.h"
+
+#include <functional>
+#include <string>
+
+#include "jobs.h"
+
+void AddPictureJobs(std::vector<TJob>& jobs)
+{
+    const std::pair<char const*, std::function<TCanvas()>> painters[] = {
+        {"graphics/rtwheelnew.png", PaintWheelSheet},
+        {"graphics/turn_hearts.jpg", [] { return PaintCardTurn(1); }},
+        {"graphics/turn_diamonds.jpg", [] { return PaintCardTurn(2); }},
+        {"graphics/turn_clubs.jpg", [] { return PaintCardTurn(3); }},
+        {"graphics/turn_spades.jpg", [] { return PaintCardTurn(4); }},
+        {"graphics/menuscreen.jpg", PaintMenuScreen},
+        {"graphics/waterfall.jpg", PaintWaterfall},
+        {"graphics/butterfly.png", PaintButterflies},
+        {"graphics/menutrees.png", PaintMenuTrees},
+        {"graphics/menuframe.png", PaintMenuFrame},
+        {"graphics/menulogo.png", PaintMenuLogo},
+        {"graphics/menubuttons.png", PaintMenuButtons},
+        {"graphics/gamebg.jpg", [] { return PaintGameBackdrop(false); }},
+        {"graphics/gamebg-feature.jpg", [] { return PaintGameBackdrop(true); }},
+        {"graphics/buttons.jpg", PaintButtonStrip},
+        {"graphics/loadingscreen.jpg", PaintLoadingScreen},
+        {"graphics/logoscreen.jpg", PaintLogoScreen},
+        {"graphics/paytable.jpg", PaintPaytable},
+        {"graphics/rtbacknew.jpg", PaintRouletteTable},
+        {"graphics/gamblebg.jpg", PaintGambleBackdrop},
+        {"graphics/reelitems.jpg", PaintReelItems},
+        {"graphics/scatter.jpg", [] { return PaintSpecialSymbol(5); }},
+        {"graphics/wildcard.jpg", [] { return PaintSpecialSymbol(8); }},
+        {"graphics/butterfly.jpg", [] { return PaintSpecialSymbol(12); }},
+        {"graphics/featurewildcard.jpg", PaintFeatureWild},
+        {"graphics/junglefeaturewon.jpg", PaintFeatureWon},
+        {"graphics/fullbar.jpg", PaintLoadingBar},
+        {"graphics/bg-powerbets.jpg", PaintPowerBets},
+        {"graphics/reelmask.png", PaintReelMask},
+        {"graphics/multiplierback.png", PaintMultipliers},
+        {"graphics/monkeystart.png", [] { return PaintMonkey(0); }},
+        {"graphics/monkeywalk.png", [] { return PaintMonkey(1); }},
+        {"graphics/monkeystop.png", [] { return PaintMonkey(2); }},
+        {"graphics/particle.png", [] { return PaintParticle(0); }},
+        {"graphics/star.png", [] { return PaintParticle(1); }},
+        {"graphics/image15.png", [] { return PaintParticle(2); }},
+        {"graphics/star3.png", [] { return PaintParticle(3); }},
+        {"graphics/cursor.png", PaintCursor},
+        {"graphics/drb.jpg", PaintHistoryCards},
+        {"graphics/card_small.png", PaintEmptyCell},
+        {"graphics/rtnewredblack.png", PaintResultBackgrounds},
+        {"graphics/rtredblacknew.jpg", PaintHistoryBackgrounds},
+        {"graphics/rchip.png", PaintChip},
+        {"graphics/rtselector.png", PaintSelector},
+    };
+    for (auto const& [name, paint] : painters)
+        jobs.push_back([name = std::string(name), paint](TOutput& out) { out.Picture(name, paint()); });
+}

@@ -1,0 +1,42 @@
+// The painters of the manifest's pictures.
+#pragma once
+
+#include "canvas.h"
+
+TCanvas PaintMenuScreen();
+TCanvas PaintWaterfall();
+TCanvas PaintButterflies();
+TCanvas PaintMenuTrees();
+TCanvas PaintMenuFrame();
+TCanvas PaintMenuLogo();
+TCanvas PaintMenuButtons();
+
+TCanvas PaintLoadingScreen();
+TCanvas PaintLoadingBar();
+TCanvas PaintLogoScreen();
+TCanvas PaintGameBackdrop(bool feature);
+TCanvas PaintButtonStrip();
+TCanvas PaintPowerBets();
+TCanvas PaintPaytable();
+TCanvas PaintFeatureWon();
+TCanvas PaintMultipliers();
+
+TCanvas PaintReelItems();
+TCanvas PaintSpecialSymbol(int symbol);
+TCanvas PaintFeatureWild();
+TCanvas PaintReelMask();
+TCanvas PaintMonkey(int sheet);  // 0 start, 1 walk, 2 stop
+TCanvas PaintParticle(int kind); // 0 particle, 1 star, 2 sparks, 3 bright star
+TCanvas PaintCursor();
+
+TCanvas PaintGambleBackdrop();
+TCanvas PaintCardTurn(int suit);
+TCanvas PaintHistoryCards();
+TCanvas PaintEmptyCell();
+
+TCanvas PaintRouletteTable();
+TCanvas PaintWheelSheet();
+TCanvas PaintResultBackgrounds();
+TCanvas PaintHistoryBackgrounds();
+TCanvas PaintChip();
+TCanvas PaintSelector();
