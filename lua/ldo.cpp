@@ -106,6 +106,33 @@ void luaD_reallocCI(lua_State* L, int newsize) {
   L->end_ci = L->base_ci + L->size_ci;
 }
 
+void luaD_shrinkstack(lua_State* L, StkId max) {
+  int used = cast(int, L->ci - L->base_ci);
+  if (4 * used < L->size_ci && 2 * BASIC_CI_SIZE < L->size_ci) {
+    int newsize = L->size_ci / 2;
+    CallInfo* oldci = L->base_ci;
+    void* block = luaM_tryrealloc(L, oldci, L->size_ci * sizeof(CallInfo), newsize * sizeof(CallInfo));
+    if (block != nullptr) {
+      L->base_ci = static_cast<CallInfo*>(block);
+      L->size_ci = cast(unsigned short, newsize);
+      L->ci = (L->ci - oldci) + L->base_ci;
+      L->end_ci = L->base_ci + L->size_ci;
+    }
+  }
+  used = cast(int, max - L->stack);
+  if (4 * used < L->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L->stacksize) {
+    int newsize = L->stacksize / 2;
+    TObject* oldstack = L->stack;
+    void* block = luaM_tryrealloc(L, oldstack, L->stacksize * sizeof(TObject), newsize * sizeof(TObject));
+    if (block != nullptr) {
+      L->stack = static_cast<TObject*>(block);
+      L->stacksize = newsize;
+      L->stack_last = L->stack + newsize - 1 - EXTRA_STACK;
+      correctstack(L, oldstack);
+    }
+  }
+}
+
 void luaD_growstack(lua_State* L, int n) {
   if (n <= L->stacksize) {
     luaD_reallocstack(L, 2 * L->stacksize);

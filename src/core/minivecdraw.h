@@ -10,7 +10,6 @@
 #include "core/color.h"
 
 class TTexture;
-struct TColor;
 
 class TKsMiniVecDraw {
 public:

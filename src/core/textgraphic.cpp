@@ -91,6 +91,9 @@ private:
         std::memcpy(run.linkColor, state.mLinkColor, sizeof run.linkColor);
         run.outlineSize = state.mOutlineSize;
         std::memcpy(run.outlineColor, state.mOutlineColor, sizeof run.outlineColor);
+        // A tab moves the pen after the run before it has ended there.
+        if (nextTab != 0)
+            pen = float(nextTab);
         run.tab = nextTab;
         nextTab = 0;
         if (bool(run.italic) != previousItalic)
@@ -118,10 +121,7 @@ private:
                         pad = tagPad;
                     if (lineBreak || alignChanged)
                         return End::Line;
-                    if (tab != 0) {
-                        pen = float(tab);
-                        nextTab = tab;
-                    }
+                    nextTab = tab;
                     return End::Run;
                 }
             }

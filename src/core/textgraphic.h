@@ -105,6 +105,5 @@ private:
     float mYOffset = 0;
     str mHoverLink;
     unsigned mFlags;
-    float mScale = 1.0f;
     bool mSpriteRender = false;
 };

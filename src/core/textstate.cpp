@@ -1,6 +1,7 @@
 // Tags of the text markup: copied, lowered outside attribute values, matched by their beginning.
 #include "core/textstate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,13 @@ void ParseColour(char const* text, bool withAlpha, float* out)
     out[1] = float((value >> 16) & 0xFF) / 255;
     out[2] = float((value >> 8) & 0xFF) / 255;
     out[3] = float(value & 0xFF) / 255;
+}
+
+// A whole number from an attribute value, held to a range that later arithmetic cannot overflow.
+int Number(char const* value)
+{
+    long n = std::strtol(value, nullptr, 10);
+    return int(std::max(-1000000L, std::min(1000000L, n)));
 }
 
 } // namespace
@@ -93,7 +101,7 @@ void TTextState::PushFont(char const* tag)
     mFonts[mFontDepth] = copy;
     char value[kTagLength + 1];
     if (GetAttribute(tag, "size", value))
-        mFonts[mFontDepth].size = std::atoi(value);
+        mFonts[mFontDepth].size = Number(value);
     if (GetAttribute(tag, "color", value))
         ParseColour(value, true, mFonts[mFontDepth].color);
     if (GetAttribute(tag, "face", value))
@@ -150,7 +158,7 @@ bool TTextState::ParseTag(char const* text, int* consumed, bool* lineBreak, int*
     if (StartsWith(name, "br")) {
         *lineBreak = true;
         if (GetAttribute(tag, "pad", value))
-            *pad = std::atoi(value);
+            *pad = Number(value);
     } else if (StartsWith(name, "/p")) {
         *lineBreak = true;
     } else if (StartsWith(name, "a")) {
@@ -198,14 +206,14 @@ bool TTextState::ParseTag(char const* text, int* consumed, bool* lineBreak, int*
     } else if (StartsWith(name, "outline")) {
         if (GetAttribute(tag, "color", value))
             ParseColour(value, false, mOutlineColor);
-        mOutlineSize = GetAttribute(tag, "size", value) ? float(std::atoi(value)) : 2.0f;
+        mOutlineSize = GetAttribute(tag, "size", value) ? float(Number(value)) : 2.0f;
     } else if (StartsWith(name, "/outline")) {
         mOutlineSize = 0;
         for (float& c : mOutlineColor)
             c = 0;
     } else if (StartsWith(name, "tab")) {
         if (GetAttribute(tag, "pos", value))
-            *tab = 4 * std::atoi(value);
+            *tab = 4 * Number(value);
     } else if (StartsWith(name, "/left") || StartsWith(name, "/right")) {
         *alignChanged = true;
         PopAlignment();

@@ -151,6 +151,17 @@ TEST(TextGraphic, MarkupSplitsRunsAndLines) {
     EXPECT_EQ(lines[0]->runs[1].startX, lines[0]->runs[0].endX);
 }
 
+TEST(TextGraphic, TabsMoveThePenAfterTheRunBefore) {
+    Graphic g = Make("ab<tab pos='150'>cd", 400);
+    auto const& runs = g->GetLines()[0]->runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_LT(runs[0].endX, 40);
+    EXPECT_EQ(runs[1].tab, 600);
+    EXPECT_EQ(runs[1].startX, 150);
+    EXPECT_GT(runs[1].endX, 160);
+    EXPECT_FLOAT_EQ(runs[1].glyphPen, 600);
+}
+
 TEST(TextGraphic, EscapesAndUnterminatedTagsShowAsText) {
     Graphic escaped = Make("a\\<b>c", 400);
     EXPECT_EQ(LineTexts(*escaped), (std::vector<std::string>{"a\\<b>c"}));

@@ -191,6 +191,24 @@ TEST_F(MiniVecDrawTest, CoverageLevelsGiveTheirAlpha) {
     EXPECT_EQ(alphas[11 * kSize + 10], 0);
 }
 
+TEST_F(MiniVecDrawTest, BoxesBuiltAtOneAddressAreNotReplayedFromTheCache) {
+    std::shared_ptr<TTexture> target = Target();
+    TKsMiniVecDraw draw;
+    draw.mScaleX = draw.mScaleY = 4;
+    draw.mCopyPixels = 1;
+    draw.Start(10, 10, target);
+    draw.SetColor(1, TColor(1, 1, 1, 1), 1.0f);
+    TKsMiniVecDraw::DrawBox(&draw, 0, 0, 2, 2, 0, -1);
+    TKsMiniVecDraw::DrawBox(&draw, 0, 0, 5, 1, 0, 39);
+    draw.Stop();
+    EXPECT_EQ(draw.GetCachedRunCount(), 0u);
+    std::vector<int> alphas = Alphas(*target);
+    EXPECT_EQ(alphas[11 * kSize + 11], 255);
+    EXPECT_EQ(alphas[11 * kSize + 12], 0);
+    EXPECT_EQ(alphas[20 * kSize + 14], 255);
+    EXPECT_EQ(alphas[21 * kSize + 14], 0);
+}
+
 TEST_F(MiniVecDrawTest, EmptyProgramRecordsOnlyTheClosingRun) {
     unsigned char const empty[] = {8};
     TKsMiniVecDraw draw;
