@@ -262,7 +262,17 @@ static int resume_error(lua_State* L, const char* msg) {
   return LUA_ERRRUN;
 }
 
+// Resumes nested inside resumes, on this system thread: each one holds host stack.
+static thread_local int nestedResumes = 0;
+
+struct ResumeDepth {
+  ResumeDepth() { nestedResumes++; }
+  ~ResumeDepth() { nestedResumes--; }
+};
+
 int lua_resume(lua_State* L, int nargs) {
+  if (nestedResumes >= LUA_MAXCCALLS) return resume_error(L, "C stack overflow");
+  ResumeDepth depth;
   if (L->ci == L->base_ci) {
     if (nargs >= L->top - L->base) return resume_error(L, "cannot resume dead coroutine");
   } else if (!(L->ci->state & CI_YIELD)) {
