@@ -294,7 +294,7 @@ int lua_resume(lua_State* L, int nargs) {
 int lua_yield(lua_State* L, int nresults) {
   CallInfo* ci = L->ci;
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
-  if ((ci - 1)->state & CI_C) luaG_runerror(L, "cannot yield a C function");
+  if (ci == L->base_ci || ((ci - 1)->state & CI_C)) luaG_runerror(L, "cannot yield a C function");
   if (L->top - nresults > L->base) {
     for (int i = 0; i < nresults; i++) setobj(L->base + i, L->top - nresults + i);
     L->top = L->base + nresults;
