@@ -46,6 +46,14 @@ inline constexpr Picture kPictures[] = {
     {"graphics/fullbar.jpg",          500,   28, 500,  28,  1, false, Store::kAtlas, 2, 0},
     {"graphics/logoscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/cursor.png",           200,   59,  50,  59,  4, true,  Store::kFile,  0, 0},
+    // The main menu.
+    {"graphics/menuscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/waterfall.jpg",        960,  200, 120, 200,  8, false, Store::kFile,  0, 0},
+    {"graphics/butterfly.png",        400,   50,  50,  50,  8, true,  Store::kFile,  0, 0},
+    {"graphics/menutrees.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menuframe.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menulogo.png",         705,  344, 705, 344,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menubuttons.png",      800,  181, 800, 181,  1, true,  Store::kFile,  0, 0},
     // The game screen.
     {"graphics/gamebg.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/gamebg-feature.jpg",   800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
@@ -77,6 +85,20 @@ inline constexpr Picture kPictures[] = {
     {"graphics/turn_spades.jpg",      940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
     {"graphics/drb.jpg",              180,   45,  45,  45,  4, false, Store::kAtlas, 2, 0},
     {"graphics/card_small.png",        45,   45,  45,  45,  1, true,  Store::kFile,  0, 0},
+    // Options and the shell dialogs; buttons stack a normal and a pressed frame.
+    {"graphics/options.png",          600,  450, 600, 450,  1, true,  Store::kFile,  0, 0},
+    {"graphics/closeoptions.png",     209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/bankmywins.png",       209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/borrow100.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/resetbank.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsuparrow.png",    28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsdownarrow.png",  28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quitscreen.png",       350,  350, 350, 350,  1, true,  Store::kFile,  0, 0},
+    {"graphics/quitgame.png",         234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quittomenu.png",       234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/continuegame.png",     242,  128, 242,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/howtoplay.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/dialog.png",           605,  511, 605, 511,  1, true,  Store::kFile,  0, 0},
     // Roulette.
     {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
@@ -114,6 +136,38 @@ inline constexpr StripButton kStripButtons[] = {
     {"quitButton", "EXIT", {19, 528, 84, 559}, 12, "resources/close_old.path"},
 };
 constexpr int kStripFrames = 13;
+
+// The main menu's stone buttons, painted on the strip at (0, 412), with their spark trails.
+constexpr Point kMenuButtonsAt{0, 412};
+constexpr Rect kMenuWaterfall{179, 163, 299, 363};
+struct MenuButton {
+    char const* label;
+    Rect rect;          // design coordinates
+    char const* trail;
+};
+// Back to front: the lower row first, so the upper stones lie over it.
+inline constexpr MenuButton kMenuButtons[] = {
+    {"HELP", {133, 468, 303, 526}, "resources/help.path"},
+    {"TUTORIALS", {346, 481, 511, 541}, "resources/tutorials.path"},
+    {"QUIT", {546, 474, 703, 534}, "resources/quit.path"},
+    {"PLAY", {161, 421, 333, 481}, "resources/play.path"},
+    {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
+    {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
+};
+
+// Buttons of the options and the shell dialogs: a sheet of a normal and a pressed frame.
+struct DialogButton {
+    char const* sheet;
+    char const* label;
+};
+inline constexpr DialogButton kDialogButtons[] = {
+    {"graphics/closeoptions.png", "CLOSE"},    {"graphics/bankmywins.png", "BANK MY WINS"},
+    {"graphics/borrow100.png", "BORROW 100"},  {"graphics/resetbank.png", "RESET BANK"},
+    {"graphics/quitgame.png", "QUIT GAME"},    {"graphics/quittomenu.png", "MAIN MENU"},
+    {"graphics/continuegame.png", "CONTINUE"},
+};
+constexpr Rect kRulesClose{685, 531, 765, 561};
+constexpr Rect kRulesTutorials{553, 531, 675, 561};
 
 // The read-outs along the top of the game screen.
 struct Readout {
@@ -288,10 +342,12 @@ inline constexpr Font kFonts[] = {
 };
 
 // Path shapes: spark trails round the control-strip buttons (in strip coordinates, the follower
-// standing at (0, 510)), the paytable's exit button and the walking monkey's round of the reels.
+// standing at (0, 510)), round the buttons of the menu, the paytable, the options and the shell
+// dialogs (in the coordinates of the window the trail is adopted into), and the walking monkey's
+// round of the reels.
 struct PathShape {
     char const* name;
-    Rect around;   // the rectangle the path runs round, screen coordinates
+    Rect around;   // the rectangle the path runs round, in its window's coordinates
     bool strip;    // points relative to the control strip
     int corners;   // points per rounded corner
 };
@@ -309,6 +365,21 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/spin_old.path", {685, 525, 777, 566}, true, 5},
     {"resources/close_old.path", {19, 528, 84, 559}, true, 4},
     {"resources/exitpaytable.path", {325, 543, 475, 583}, false, 4},
+    {"resources/closeoptions.path", {380, 397, 589, 447}, false, 4},
+    {"resources/bankmywins.path", {343, 30, 552, 80}, false, 4},
+    {"resources/borrow100.path", {343, 75, 552, 125}, false, 4},
+    {"resources/resetbank.path", {343, 120, 552, 170}, false, 4},
+    {"resources/quitmenu_quitgame.path", {59, 238, 293, 302}, false, 5},
+    {"resources/quitmenu_mainmenu.path", {59, 121, 293, 185}, false, 5},
+    {"resources/quitmenu_continuegame.path", {56, 54, 298, 118}, false, 5},
+    {"resources/exitrules.path", {685, 531, 765, 561}, false, 4},
+    {"resources/showtutorials.path", {553, 531, 675, 561}, false, 4},
+    {"resources/help.path", {133, 468, 303, 526}, false, 5},
+    {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
+    {"resources/quit.path", {546, 474, 703, 534}, false, 5},
+    {"resources/play.path", {161, 421, 333, 481}, false, 5},
+    {"resources/options.path", {331, 423, 497, 483}, false, 5},
+    {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
     // The monkey's feet: eight straight walks round the reels, one stop after each.
     {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
     {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},

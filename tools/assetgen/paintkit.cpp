@@ -47,9 +47,7 @@ void PaintJungle(TCanvas& canvas, uint32_t seed, bool night)
     if (night) {
         canvas.VerticalGradient(0, 0, w, h / 2, Rgb(0x04141F), Rgb(0x0B3A3A));
         canvas.VerticalGradient(0, h / 2, w, h, Rgb(0x0B3A3A), Rgb(0x02120C));
-        PaintGlow(canvas, w * 0.78f, h * 0.18f, 90, Rgb(0xBFEFFF, 0.35f));
-        canvas.Fill(0, 0, w, h, [&](float x, float y) { return CircleDistance(x, y, w * 0.78f, h * 0.18f, 34); },
-                    [](float, float) { return Rgb(0xF2FAFF); });
+        PaintGlow(canvas, w * 0.5f, h * 0.3f, 300, Rgb(0x7FE8FF, 0.25f));
     } else {
         canvas.VerticalGradient(0, 0, w, h * 2 / 5, Rgb(0xF6B55A), Rgb(0xFFE3A0));
         canvas.VerticalGradient(0, h * 2 / 5, w, h, Rgb(0xFFE3A0), Rgb(0x6F9A3A));

@@ -3,6 +3,21 @@
 
 #include "canvas.h"
 
+TCanvas PaintMenuScreen();
+TCanvas PaintWaterfall();
+TCanvas PaintButterflies();
+TCanvas PaintMenuTrees();
+TCanvas PaintMenuFrame();
+TCanvas PaintMenuLogo();
+TCanvas PaintMenuButtons();
+
+TCanvas PaintOptionsBackground();
+TCanvas PaintDialogButton(int index);
+TCanvas PaintArrow(bool up);
+TCanvas PaintQuitScreen();
+TCanvas PaintRules();
+TCanvas PaintDialog();
+
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
 TCanvas PaintLogoScreen();

@@ -203,12 +203,17 @@ TCanvas PaintWheelSheet()
             TCanvas layer(kWheelW, kWheelH);
             const float turn = (frame + sub / 3.0f) * 2 * kPi / frames;
             layer.DrawRotated(face, kWheelW / 2.0f, kWheelH / 2.0f, 1.0f, turn);
-            const float ballAngle = -2 * turn;
-            const float radius = (kTrack + kPockets) / 2;
-            layer.Draw(ball, kWheelW / 2.0f + radius * std::sin(ballAngle) - 7, kWheelH / 2.0f - radius * std::cos(ballAngle) - 7);
             blur.push_back(std::move(layer));
         }
-        sheet.Draw(Average(blur), static_cast<float>((frame % 3) * kWheelW), static_cast<float>((frame / 3) * kWheelH));
+        TCanvas one = Average(blur);
+        // The ball runs the other way round the track, trailing a fading streak.
+        const float radius = (kTrack + kPockets) / 2;
+        for (int trail = 5; trail >= 0; --trail) {
+            const float ballAngle = -2 * (frame - trail * 0.12f) * 2 * kPi / frames + 0.8f;
+            one.Draw(ball, kWheelW / 2.0f + radius * std::sin(ballAngle) - 7, kWheelH / 2.0f - radius * std::cos(ballAngle) - 7,
+                     1.0f, trail == 0 ? 1.0f : 0.12f * (6 - trail));
+        }
+        sheet.Draw(one, static_cast<float>((frame % 3) * kWheelW), static_cast<float>((frame / 3) * kWheelH));
     }
     return sheet;
 }
