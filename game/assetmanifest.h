@@ -99,6 +99,12 @@ inline constexpr Picture kPictures[] = {
     {"graphics/continuegame.png",     242,  128, 242,  64,  2, true,  Store::kFile,  0, 0},
     {"graphics/howtoplay.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/dialog.png",           605,  511, 605, 511,  1, true,  Store::kFile,  0, 0},
+    // High scores and the tutorial.
+    {"graphics/hsback.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/goodlians.png",        572,  500, 572, 500,  1, true,  Store::kFile,  0, 0},
+    {"graphics/highscoremonkey.png",  900,  360, 300, 360,  3, true,  Store::kFile,  0, 0},
+    {"graphics/tutorial_dialog.png",  370,  258, 370, 258,  1, true,  Store::kFile,  0, 0},
+    {"graphics/mask.png",              16,   16,  16,  16,  1, false, Store::kFile,  0, 0},
     // Roulette.
     {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
@@ -167,6 +173,8 @@ inline constexpr DialogButton kDialogButtons[] = {
     {"graphics/continuegame.png", "CONTINUE"},
 };
 constexpr Rect kRulesClose{685, 531, 765, 561};
+constexpr Rect kHighScoresExit{298, 521, 489, 573};
+constexpr Rect kNewHighScoreAmount{127, 265, 433, 402};
 constexpr Rect kRulesTutorials{553, 531, 675, 561};
 
 // The read-outs along the top of the game screen.
@@ -374,6 +382,7 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/quitmenu_continuegame.path", {56, 54, 298, 118}, false, 5},
     {"resources/exitrules.path", {685, 531, 765, 561}, false, 4},
     {"resources/showtutorials.path", {553, 531, 675, 561}, false, 4},
+    {"resources/exithighscores.path", {298, 521, 489, 573}, false, 5},
     {"resources/help.path", {133, 468, 303, 526}, false, 5},
     {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
     {"resources/quit.path", {546, 474, 703, 534}, false, 5},
@@ -392,6 +401,16 @@ inline constexpr char const* kSounds[] = {
     "sounds/s3.ogg",           "sounds/s4.ogg",            "sounds/s5.ogg",
     "sounds/doubleupwon.ogg",  "sounds/doubleuplost.ogg",  "sounds/chip15.ogg",
     "sounds/card_shuffle01.ogg", "sounds/roulettestart.ogg", "sounds/rouletteend.ogg",
+    // The menu, the bank and the bonuses.
+    "sounds/borrowcash.ogg",   "sounds/chatter.ogg",       "sounds/coconuthit.ogg",
+    "sounds/cocopop.ogg",      "sounds/fireworks_start.ogg", "sounds/fireworks_end.ogg",
+    "sounds/jackpot-boulder-flying.ogg", "sounds/jackpot-boulder-lands.ogg", "sounds/jchime.ogg",
+    "sounds/jwon.ogg",         "sounds/mwon.ogg",          "sounds/qwoosh.ogg",
+    "sounds/rock.ogg",
+};
+// Effects played looping: their ends meet without a fade.
+inline constexpr char const* kLoopingSounds[] = {
+    "sounds/roulettestart.ogg", "sounds/chatter.ogg", "sounds/rock.ogg",
 };
 inline constexpr char const* kMusic[] = {
     "music/menumusic.ogg", "music/song1.ogg", "music/song2.ogg",

@@ -1,5 +1,5 @@
-// The options panel and the shell dialogs: the quit card, the rules screen, the plain dialog card
-// and their two-frame buttons.
+// The options panel, the shell dialogs (the quit card, the rules screen, the plain dialog card and
+// their two-frame buttons), the high scores and the tutorial card.
 #include <cmath>
 #include <string>
 
@@ -109,4 +109,61 @@ TCanvas PaintRules()
 TCanvas PaintDialog()
 {
     return Card(605, 511, "");
+}
+
+TCanvas PaintHighScores()
+{
+    TCanvas canvas(800, 600);
+    PaintJungle(canvas, 61, true);
+    canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.45f));
+    canvas.Draw(Card(620, 580, "HIGH SCORES"), 90, 10);
+    for (int i = 0; i < 10; ++i) {
+        const float y = 117 + 39.5f * i + 25;
+        PaintPanel(canvas, {120, static_cast<int>(y) - 17, 680, static_cast<int>(y) + 17}, 12,
+                   Rgb(0x0A2A16, 0.7f), Rgb(0x04180C, 0.7f), palette::kDeepGold, 1.5f, 0);
+        PaintText(canvas, std::to_string(i + 1) + ".", GoldStyle(22), 150, y, EAlign::kRight);
+    }
+    PaintPill(canvas, kHighScoresExit, "BACK", Rgb(0xE0641C), EButtonState::kNormal, 22);
+    return canvas;
+}
+
+TCanvas PaintNewHighScore()
+{
+    TCanvas card = Card(572, 500, "");
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 0.5236f;
+        PaintSparkle(card, 286 + 230 * std::cos(a), 250 + 200 * std::sin(a), 12, Rgb(0xFFF0A0, 0.9f));
+    }
+    PaintText(card, "NEW", GoldStyle(64), 286, 95);
+    PaintText(card, "HIGH SCORE!", GoldStyle(56), 286, 170);
+    const Rect box = kNewHighScoreAmount;
+    PaintPanel(card, box, 20, Rgb(0x04180C, 0.85f), Rgb(0x04180C, 0.85f), palette::kGold, 3, 4);
+    return card;
+}
+
+TCanvas PaintHighScoreMonkey()
+{
+    TCanvas sheet(900, 360);
+    TCanvas monkey = TTextPainter::ForThisThread().Emoji(kFeatureWildGlyph, 240);
+    TCanvas trophy = TTextPainter::ForThisThread().Emoji("\xF0\x9F\x8F\x86", 110);
+    for (int frame = 0; frame < 3; ++frame) {
+        const float lift = 14.0f * frame;
+        sheet.DrawShadow(monkey, frame * 300 + 30.0f, 100 - lift, 1.0f, 8, Rgb(0x000000, 0.5f));
+        sheet.DrawRotated(monkey, frame * 300 + 150.0f, 220 - lift, 1.0f, 0.12f * (frame - 1));
+        sheet.Draw(trophy, frame * 300 + 170.0f, 40 - 2 * lift);
+    }
+    return sheet;
+}
+
+TCanvas PaintTutorialCard()
+{
+    TCanvas card = Card(370, 258, "");
+    TCanvas parrot = TTextPainter::ForThisThread().Emoji(kSymbols[7].glyph, 54);
+    card.Draw(parrot, 300, 196);
+    return card;
+}
+
+TCanvas PaintMask()
+{
+    return TCanvas(16, 16, Rgb(0xFFFFFF));
 }

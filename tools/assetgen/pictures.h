@@ -17,6 +17,11 @@ TCanvas PaintArrow(bool up);
 TCanvas PaintQuitScreen();
 TCanvas PaintRules();
 TCanvas PaintDialog();
+TCanvas PaintHighScores();
+TCanvas PaintNewHighScore();
+TCanvas PaintHighScoreMonkey();
+TCanvas PaintTutorialCard();
+TCanvas PaintMask();
 
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
