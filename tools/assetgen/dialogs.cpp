@@ -8,29 +8,10 @@
 
 using namespace manifest;
 
-namespace {
-
-// A card with a jungle-green face, a gold rim and a title.
-TCanvas Card(int width, int height, std::string const& title)
-{
-    TCanvas card(width, height);
-    PaintPanel(card, {4, 4, width - 4, height - 4}, 26, Rgb(0x1C5E34), Rgb(0x0A2A16), palette::kGold, 5, 0);
-    card.Shade(8, 8, width - 8, height - 8, [&](float x, float y) {
-        const float d = RoundedBoxDistance(x, y, width / 2.0f, height / 2.0f, width / 2.0f - 9, height / 2.0f - 9, 22);
-        if (d > 0)
-            return TColour{0, 0, 0, 0};
-        return TColour{1, 1, 1, 0.05f * (0.5f + 0.5f * std::sin((x - y) * 0.05f))};
-    });
-    if (!title.empty())
-        PaintText(card, title, GoldStyle(30), width / 2.0f, 34);
-    return card;
-}
-
-}  // namespace
 
 TCanvas PaintOptionsBackground()
 {
-    TCanvas card = Card(600, 450, "");
+    TCanvas card = CardPicture(600, 450, "");
     PaintText(card, "OPTIONS", GoldStyle(28), 160, 34);
     TTextStyle heading = GoldStyle(15);
     PaintText(card, "SOUND", heading, 63, 160, EAlign::kLeft);
@@ -72,7 +53,7 @@ TCanvas PaintArrow(bool up)
 
 TCanvas PaintQuitScreen()
 {
-    TCanvas card = Card(350, 350, "");
+    TCanvas card = CardPicture(350, 350, "");
     TCanvas monkey = TTextPainter::ForThisThread().Emoji(kFeatureWildGlyph, 40);
     card.Draw(monkey, 155, 8);
     return card;
@@ -83,7 +64,7 @@ TCanvas PaintRules()
     TCanvas canvas(800, 600);
     PaintJungle(canvas, 53, true);
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.5f));
-    canvas.Draw(Card(760, 570, "HOW TO PLAY"), 20, 12);
+    canvas.Draw(CardPicture(760, 570, "HOW TO PLAY"), 20, 12);
     const char* lines[] = {
         "Choose a bet per line with the five bet buttons, then press SPIN.",
         "Matching symbols on a payline from the left pay the amount in the paytable.",
@@ -108,7 +89,7 @@ TCanvas PaintRules()
 
 TCanvas PaintDialog()
 {
-    return Card(605, 511, "");
+    return CardPicture(605, 511, "");
 }
 
 TCanvas PaintHighScores()
@@ -116,7 +97,7 @@ TCanvas PaintHighScores()
     TCanvas canvas(800, 600);
     PaintJungle(canvas, 61, true);
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.45f));
-    canvas.Draw(Card(620, 580, "HIGH SCORES"), 90, 10);
+    canvas.Draw(CardPicture(620, 580, "HIGH SCORES"), 90, 10);
     for (int i = 0; i < 10; ++i) {
         const float y = 117 + 39.5f * i + 25;
         PaintPanel(canvas, {120, static_cast<int>(y) - 17, 680, static_cast<int>(y) + 17}, 12,
@@ -129,7 +110,7 @@ TCanvas PaintHighScores()
 
 TCanvas PaintNewHighScore()
 {
-    TCanvas card = Card(572, 500, "");
+    TCanvas card = CardPicture(572, 500, "");
     for (int i = 0; i < 12; ++i) {
         const float a = i * 0.5236f;
         PaintSparkle(card, 286 + 230 * std::cos(a), 250 + 200 * std::sin(a), 12, Rgb(0xFFF0A0, 0.9f));
@@ -157,7 +138,7 @@ TCanvas PaintHighScoreMonkey()
 
 TCanvas PaintTutorialCard()
 {
-    TCanvas card = Card(370, 258, "");
+    TCanvas card = CardPicture(370, 258, "");
     TCanvas parrot = TTextPainter::ForThisThread().Emoji(kSymbols[7].glyph, 54);
     card.Draw(parrot, 300, 196);
     return card;

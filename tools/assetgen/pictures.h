@@ -23,6 +23,28 @@ TCanvas PaintHighScoreMonkey();
 TCanvas PaintTutorialCard();
 TCanvas PaintMask();
 
+TCanvas PaintButterflyBackdrop();
+TCanvas PaintButterflyCards();
+TCanvas PaintButterflyPrize(int index);
+TCanvas PaintCoconutBackdrop();
+TCanvas PaintClimbButtons();
+TCanvas PaintMonkeyClimbs();
+TCanvas PaintCoconuts();
+TCanvas PaintMonkeyArrow();
+TCanvas PaintCoconutHelp();
+TCanvas PaintCoconutResult(int place);
+TCanvas PaintCoconutCount();
+TCanvas PaintJackpotStart();
+TCanvas PaintJackpotBackdrop();
+TCanvas PaintJackpotMonkey(bool won);
+TCanvas PaintCrates();
+TCanvas PaintBoulders();
+TCanvas PaintSandstorm();
+TCanvas PaintJackpotHelp();
+TCanvas PaintCratePrizes();
+TCanvas PaintJackpotLost(bool killed);
+TCanvas PaintJackpotWon();
+
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
 TCanvas PaintLogoScreen();
