@@ -85,6 +85,20 @@ inline constexpr Picture kPictures[] = {
     {"graphics/turn_spades.jpg",      940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
     {"graphics/drb.jpg",              180,   45,  45,  45,  4, false, Store::kAtlas, 2, 0},
     {"graphics/card_small.png",        45,   45,  45,  45,  1, true,  Store::kFile,  0, 0},
+    // Options and the shell dialogs; buttons stack a normal and a pressed frame.
+    {"graphics/options.png",          600,  450, 600, 450,  1, true,  Store::kFile,  0, 0},
+    {"graphics/closeoptions.png",     209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/bankmywins.png",       209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/borrow100.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/resetbank.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsuparrow.png",    28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsdownarrow.png",  28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quitscreen.png",       350,  350, 350, 350,  1, true,  Store::kFile,  0, 0},
+    {"graphics/quitgame.png",         234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quittomenu.png",       234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/continuegame.png",     242,  128, 242,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/howtoplay.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/dialog.png",           605,  511, 605, 511,  1, true,  Store::kFile,  0, 0},
     // Roulette.
     {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
@@ -140,6 +154,20 @@ inline constexpr MenuButton kMenuButtons[] = {
     {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
     {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
 };
+
+// Buttons of the options and the shell dialogs: a sheet of a normal and a pressed frame.
+struct DialogButton {
+    char const* sheet;
+    char const* label;
+};
+inline constexpr DialogButton kDialogButtons[] = {
+    {"graphics/closeoptions.png", "CLOSE"},    {"graphics/bankmywins.png", "BANK MY WINS"},
+    {"graphics/borrow100.png", "BORROW 100"},  {"graphics/resetbank.png", "RESET BANK"},
+    {"graphics/quitgame.png", "QUIT GAME"},    {"graphics/quittomenu.png", "MAIN MENU"},
+    {"graphics/continuegame.png", "CONTINUE"},
+};
+constexpr Rect kRulesClose{685, 531, 765, 561};
+constexpr Rect kRulesTutorials{553, 531, 675, 561};
 
 // The read-outs along the top of the game screen.
 struct Readout {
@@ -314,10 +342,12 @@ inline constexpr Font kFonts[] = {
 };
 
 // Path shapes: spark trails round the control-strip buttons (in strip coordinates, the follower
-// standing at (0, 510)), the paytable's exit button and the walking monkey's round of the reels.
+// standing at (0, 510)), round the buttons of the menu, the paytable, the options and the shell
+// dialogs (in the coordinates of the window the trail is adopted into), and the walking monkey's
+// round of the reels.
 struct PathShape {
     char const* name;
-    Rect around;   // the rectangle the path runs round, screen coordinates
+    Rect around;   // the rectangle the path runs round, in its window's coordinates
     bool strip;    // points relative to the control strip
     int corners;   // points per rounded corner
 };
@@ -335,6 +365,15 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/spin_old.path", {685, 525, 777, 566}, true, 5},
     {"resources/close_old.path", {19, 528, 84, 559}, true, 4},
     {"resources/exitpaytable.path", {325, 543, 475, 583}, false, 4},
+    {"resources/closeoptions.path", {380, 397, 589, 447}, false, 4},
+    {"resources/bankmywins.path", {343, 30, 552, 80}, false, 4},
+    {"resources/borrow100.path", {343, 75, 552, 125}, false, 4},
+    {"resources/resetbank.path", {343, 120, 552, 170}, false, 4},
+    {"resources/quitmenu_quitgame.path", {59, 238, 293, 302}, false, 5},
+    {"resources/quitmenu_mainmenu.path", {59, 121, 293, 185}, false, 5},
+    {"resources/quitmenu_continuegame.path", {56, 54, 298, 118}, false, 5},
+    {"resources/exitrules.path", {685, 531, 765, 561}, false, 4},
+    {"resources/showtutorials.path", {553, 531, 675, 561}, false, 4},
     {"resources/help.path", {133, 468, 303, 526}, false, 5},
     {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
     {"resources/quit.path", {546, 474, 703, 534}, false, 5},

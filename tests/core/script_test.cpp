@@ -8,6 +8,7 @@
 #include "core/script.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
+#include "scripttext.h"
 
 namespace {
 
@@ -15,23 +16,9 @@ struct ScriptTest : testing::Test {
     TScript script{nullptr};
     lua_State* L = script.GetState();
 
-    void Run(char const* text) { ASSERT_EQ(lua_dostring(L, text), 0) << text; }
-    double Number(char const* expression)
-    {
-        Run((std::string("gResult = ") + expression).c_str());
-        lua_pushstring(L, "gResult");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        double value = lua_tonumber(L, -1);
-        lua_pop(L, 1);
-        return value;
-    }
-    std::string Text(char const* expression)
-    {
-        Run((std::string("gResult = ") + expression).c_str());
-        lua_pushstring(L, "gResult");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        return script.PopString().c_str();
-    }
+    void Run(std::string const& text) { RunScript(L, text); }
+    double Number(std::string const& expression) { return std::stod(Text(expression)); }
+    std::string Text(std::string const& expression) { return ScriptResult(L, expression); }
     // A wrapper of the global table name.
     TLuaTable* Table(char const* name)
     {

@@ -7,6 +7,7 @@
 #include "core/windowscript.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
+#include "scripttext.h"
 
 namespace {
 
@@ -14,14 +15,8 @@ struct WindowScriptTest : testing::Test {
     TWindowScript script{nullptr};
     lua_State* L = script.GetState();
 
-    void Run(char const* text) { ASSERT_EQ(lua_dostring(L, text), 0) << text; }
-    std::string Text(char const* expression)
-    {
-        Run((std::string("gResult = ") + expression).c_str());
-        lua_pushstring(L, "gResult");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        return script.PopString().c_str();
-    }
+    void Run(std::string const& text) { RunScript(L, text); }
+    std::string Text(std::string const& expression) { return ScriptResult(L, expression); }
     // Starts the global function name as the script's coroutine with the argument.
     bool Inject(char const* name, double argument)
     {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/file.h"
 #include "core/luawrapper.h"
 #include "core/message.h"
 #include "core/modalwindow.h"
@@ -11,6 +12,8 @@
 #include "core/windowscript.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
+#include "scripttext.h"
+#include "support/tempfolder.h"
 #include "windowprobe.h"
 
 namespace {
@@ -25,14 +28,8 @@ protected:
         mManager.AttachWindowScript(&mScript);
     }
 
-    void Run(char const* text) { ASSERT_EQ(lua_dostring(L, text), 0) << text; }
-    std::string Text(char const* expression)
-    {
-        Run((std::string("gResult = ") + expression).c_str());
-        lua_pushstring(L, "gResult");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        return mScript.PopString().c_str();
-    }
+    void Run(std::string const& text) { RunScript(L, text); }
+    std::string Text(std::string const& expression) { return ScriptResult(L, expression); }
     bool Inject(char const* name)
     {
         lua_pushstring(L, name);
@@ -181,6 +178,48 @@ TEST_F(ScriptedWindowsTest, ModalWindowsFromScripts)
     // Without a current window, commands do nothing.
     Run("SetWindowName('x') DoFitToChildren() GenericCreate(Window({})) PopWindow() RealSetFocus('x')");
     EXPECT_EQ(Text("CreateCloseMessage().name"), "");
+}
+
+TEST_F(ScriptedWindowsTest, ModalDialogFromAFileReturnsItsValue)
+{
+    TempFolder folder;
+    folder.Write("assets/dialog.lua", "MakeDialog({ Window({ name = 'ok', w = 20, h = 10 }) })");
+    ScopedWorkingDirectory here(folder.Path());
+    TFile::ScanForResources();
+    Run("function Body() gAnswer = DoModal('dialog.lua') end");
+    ASSERT_TRUE(Inject("Body"));
+    ASSERT_TRUE(mScript.CoroutineActive());
+    TWindow* dialog = mManager.GetTopModalWindow();
+    ASSERT_STREQ(dialog->GetName().c_str(), "dialog.lua");
+    EXPECT_NE(dialog->GetChildWindow("ok"), nullptr);
+    Run("ModalReturn('yes') PostMessage(CreateCloseMessage())");
+    mManager.DispatchMessages();
+    mManager.ClearDestroyedWindows();
+    mManager.DispatchMessages();
+    EXPECT_FALSE(mScript.CoroutineActive());
+    EXPECT_EQ(Text("gAnswer"), "yes");
+    EXPECT_EQ(Text("tostring(gReturnValue)"), "nil");
+    TFile::ShutDownFileSystem();
+}
+
+TEST_F(ScriptedWindowsTest, PauseKeepsMessagesUntilAKey)
+{
+    Run("function Body() Pause(100000, true) gDone = true end");
+    ASSERT_TRUE(Inject("Body"));
+    mScript.OnMessage(new TMessage(TMessage::kButtonPress, "first"), nullptr);
+    mScript.OnMessage(new TMessage(TMessage::kButtonPress, "second"), nullptr);
+    EXPECT_TRUE(mScript.CoroutineActive());
+    MouseUp();
+    EXPECT_FALSE(mScript.CoroutineActive());
+    EXPECT_EQ(Text("gMessageQueue[1].name .. gMessageQueue[2].name .. table.getn(gMessageQueue)"), "firstsecond2");
+}
+
+TEST_F(ScriptedWindowsTest, SplashWithNothingToShowLeavesNoWindow)
+{
+    Run("function Body() DisplaySplash('', nil, 10) gDone = true end");
+    ASSERT_TRUE(Inject("Body"));
+    EXPECT_EQ(Text("tostring(gDone)"), "true");
+    EXPECT_EQ(mManager.GetTopModalWindow(), mScreen);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "pictures.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
+#include "game/assetmanifest.h"
 #include "jobs.h"
 
 void AddPictureJobs(std::vector<TJob>& jobs)
@@ -21,6 +23,12 @@ void AddPictureJobs(std::vector<TJob>& jobs)
         {"graphics/menuframe.png", PaintMenuFrame},
         {"graphics/menulogo.png", PaintMenuLogo},
         {"graphics/menubuttons.png", PaintMenuButtons},
+        {"graphics/options.png", PaintOptionsBackground},
+        {"graphics/optionsuparrow.png", [] { return PaintArrow(true); }},
+        {"graphics/optionsdownarrow.png", [] { return PaintArrow(false); }},
+        {"graphics/quitscreen.png", PaintQuitScreen},
+        {"graphics/howtoplay.jpg", PaintRules},
+        {"graphics/dialog.png", PaintDialog},
         {"graphics/gamebg.jpg", [] { return PaintGameBackdrop(false); }},
         {"graphics/gamebg-feature.jpg", [] { return PaintGameBackdrop(true); }},
         {"graphics/buttons.jpg", PaintButtonStrip},
@@ -54,6 +62,8 @@ void AddPictureJobs(std::vector<TJob>& jobs)
         {"graphics/rchip.png", PaintChip},
         {"graphics/rtselector.png", PaintSelector},
     };
+    for (int i = 0; i < static_cast<int>(std::size(manifest::kDialogButtons)); ++i)
+        jobs.push_back([i](TOutput& out) { out.Picture(manifest::kDialogButtons[i].sheet, PaintDialogButton(i)); });
     for (auto const& [name, paint] : painters)
         jobs.push_back([name = std::string(name), paint](TOutput& out) { out.Picture(name, paint()); });
 }

@@ -11,6 +11,13 @@ TCanvas PaintMenuFrame();
 TCanvas PaintMenuLogo();
 TCanvas PaintMenuButtons();
 
+TCanvas PaintOptionsBackground();
+TCanvas PaintDialogButton(int index);
+TCanvas PaintArrow(bool up);
+TCanvas PaintQuitScreen();
+TCanvas PaintRules();
+TCanvas PaintDialog();
+
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
 TCanvas PaintLogoScreen();
