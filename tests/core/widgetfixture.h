@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/lpcd.h"
+#include "core/luawrapper.h"
 #include "core/message.h"
 #include "core/platform.h"
 #include "core/renderer.h"
 #include "core/screen.h"
 #include "core/texture.h"
 #include "core/windowmanager.h"
+#include "core/windowscript.h"
+#include "core/windowstyle.h"
 #include "linux/recordingsoundbackend.h"
+#include "lua/lauxlib.h"
+#include "lua/lua.h"
 #include "support/faketime.h"
 #include "support/soundplatform.h"
 #include "windowprobe.h"
@@ -30,6 +36,54 @@ protected:
         mLogger = new ProbeModal(&mLog, "logger");
         mLogger->SetWindowSize(800, 600);
         mManager->PushModal(mLogger);
+        RunScript("gCurrentDefaultStyle = {}");
+    }
+
+    lua_State* ScriptState() const { return mManager->GetScript()->GetState(); }
+
+    void RunScript(std::string const& text) { EXPECT_EQ(lua_dostring(ScriptState(), text.c_str()), 0) << text; }
+
+    // The value of the expression as text; empty when it has no text form.
+    std::string ScriptValue(std::string const& expression)
+    {
+        RunScript("gScriptValue = " + expression);
+        lua_State* L = ScriptState();
+        lua_pushstring(L, "gScriptValue");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        char const* text = lua_tostring(L, -1);
+        std::string value = text ? text : "";
+        lua_pop(L, 1);
+        return value;
+    }
+
+    // The messages the script has queued, as "type text".
+    std::vector<std::string> ScriptQueue()
+    {
+        std::vector<std::string> queued;
+        lua_State* L = ScriptState();
+        int count = std::stoi(ScriptValue("table.getn(gMessageQueue)"));
+        for (int i = 1; i <= count; ++i) {
+            lua_pushstring(L, "gMessageQueue");
+            lua_gettable(L, LUA_GLOBALSINDEX);
+            lua_pushnumber(L, i);
+            lua_gettable(L, -2);
+            TMessage* message = LPCD::Get(L, -1);
+            queued.push_back(message ? std::to_string(message->mType) + " " + message->mText.c_str() : "-");
+            lua_pop(L, 2);
+        }
+        return queued;
+    }
+
+    // A style over the table the expression makes; it lives as long as the test.
+    TWindowStyle& Style(std::string const& expression)
+    {
+        RunScript("gStyleValue = " + expression);
+        lua_State* L = ScriptState();
+        lua_pushstring(L, "gStyleValue");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        mTables.emplace_back(new TLuaTable(L));
+        mStyles.emplace_back(new TWindowStyle(mTables.back().get()));
+        return *mStyles.back();
     }
 
     void Send(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0)
@@ -101,6 +155,8 @@ protected:
     }
 
     SoundPlatform mSound;
+    std::vector<std::unique_ptr<TLuaTable>> mTables;
+    std::vector<std::unique_ptr<TWindowStyle>> mStyles;
     FakeTime mTime;
     ProbeLog mLog;
     TWindowManager* mManager = nullptr;
