@@ -8,8 +8,6 @@
 #include "core/button.h"
 #include "core/layeredwindow.h"
 #include "core/image.h"
-#include "support/imagefiles.h"
-#include "support/oggwriter.h"
 #include "widgetfixture.h"
 
 namespace {
@@ -79,18 +77,6 @@ protected:
         return button;
     }
 
-    // A 4 x 2 PNG file; returns its resource name.
-    std::string WriteImage(char const* file)
-    {
-        TPngSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.rows.assign(4 * 2 * 3, 200);
-        TBytes png = WritePng(spec);
-        std::string path = mSound.folder.Path() + "/" + file;
-        EXPECT_TRUE(WriteBytes(path, std::vector<unsigned char>(png.begin(), png.end())));
-        return "::" + path;
-    }
 
     // The names filed under each layer, as "name name|name|...".
     static std::string Layers(TButton* button)
@@ -231,7 +217,7 @@ TEST_F(ButtonTest, ACloseButtonClosesItsDialogBeforeThePress)
     EXPECT_THAT(Messages(), ElementsAre("dialog message 1 " + std::string(dialog->GetWindowIdText().c_str()) + " -",
                                         "logger message 3 done -"));
     EXPECT_EQ(mManager->GetTopModalWindow(), mLogger);
-    EXPECT_EQ(ScriptValue("gReturnValue"), "done");
+    EXPECT_EQ(ScriptResult(ScriptState(), "gReturnValue"), "done");
 }
 
 TEST_F(ButtonTest, ACommandThatTakesTheDialogAwayDropsThePress)
@@ -353,12 +339,12 @@ TEST_F(ButtonTest, StyleFlagsSetTheTypeAndTheButtonFlags)
 
 TEST_F(ButtonTest, AScriptCommandGoesToTheScriptWithTheButtonsName)
 {
-    RunScript("gMessageQueue = {} gCommandQueue = {} function gPressed() end");
+    RunScript(ScriptState(), "gMessageQueue = {} gCommandQueue = {} function gPressed() end");
     TButton* button = BuildButton("{ name = 'done', x = 100, y = 100, w = 40, h = 20, command = gPressed }");
     ASSERT_EQ(button->GetWindowWidth(), 40u);
     Click();
-    EXPECT_EQ(ScriptValue("table.getn(gCommandQueue)"), "1");
-    EXPECT_EQ(ScriptValue("tostring(gCommandQueue[1] == gPressed)"), "true");
+    EXPECT_EQ(ScriptResult(ScriptState(), "table.getn(gCommandQueue)"), "1");
+    EXPECT_EQ(ScriptResult(ScriptState(), "tostring(gCommandQueue[1] == gPressed)"), "true");
     // The press reaches the script too, as the logger leaves it unhandled.
     EXPECT_THAT(Messages(), ElementsAre("logger message 3 done logger"));
     EXPECT_THAT(ScriptQueue(), ElementsAre("8 LuaAction:done", "3 done"));

@@ -20,9 +20,11 @@
 #include "core/windowscript.h"
 #include "core/windowstyle.h"
 #include "linux/recordingsoundbackend.h"
-#include "lua/lauxlib.h"
 #include "lua/lua.h"
+#include "scripttext.h"
 #include "support/faketime.h"
+#include "support/imagefiles.h"
+#include "support/oggwriter.h"
 #include "support/soundplatform.h"
 #include "windowprobe.h"
 
@@ -36,32 +38,16 @@ protected:
         mLogger = new ProbeModal(&mLog, "logger");
         mLogger->SetWindowSize(800, 600);
         mManager->PushModal(mLogger);
-        RunScript("gCurrentDefaultStyle = {}");
     }
 
     lua_State* ScriptState() const { return mManager->GetScript()->GetState(); }
-
-    void RunScript(std::string const& text) { EXPECT_EQ(lua_dostring(ScriptState(), text.c_str()), 0) << text; }
-
-    // The value of the expression as text; empty when it has no text form.
-    std::string ScriptValue(std::string const& expression)
-    {
-        RunScript("gScriptValue = " + expression);
-        lua_State* L = ScriptState();
-        lua_pushstring(L, "gScriptValue");
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        char const* text = lua_tostring(L, -1);
-        std::string value = text ? text : "";
-        lua_pop(L, 1);
-        return value;
-    }
 
     // The messages the script has queued, as "type text".
     std::vector<std::string> ScriptQueue()
     {
         std::vector<std::string> queued;
         lua_State* L = ScriptState();
-        int count = std::stoi(ScriptValue("table.getn(gMessageQueue)"));
+        int count = std::stoi(ScriptResult(L, "table.getn(gMessageQueue)"));
         for (int i = 1; i <= count; ++i) {
             lua_pushstring(L, "gMessageQueue");
             lua_gettable(L, LUA_GLOBALSINDEX);
@@ -77,8 +63,8 @@ protected:
     // A style over the table the expression makes; it lives as long as the test.
     TWindowStyle& Style(std::string const& expression)
     {
-        RunScript("gStyleValue = " + expression);
         lua_State* L = ScriptState();
+        RunScript(L, "gStyleValue = " + expression);
         lua_pushstring(L, "gStyleValue");
         lua_gettable(L, LUA_GLOBALSINDEX);
         mTables.emplace_back(new TLuaTable(L));
@@ -130,6 +116,19 @@ protected:
         }
         texture->Unlock();
         return texture;
+    }
+
+    // A 4 x 2 grey PNG file; returns its resource name.
+    std::string WriteImage(char const* file)
+    {
+        TPngSpec spec;
+        spec.width = 4;
+        spec.height = 2;
+        spec.rows.assign(4 * 2 * 3, 200);
+        TBytes png = WritePng(spec);
+        std::string path = mSound.folder.Path() + "/" + file;
+        EXPECT_TRUE(WriteBytes(path, std::vector<unsigned char>(png.begin(), png.end())));
+        return "::" + path;
     }
 
     // The next frame's pixels at the given points, as "red,green,blue" each.
