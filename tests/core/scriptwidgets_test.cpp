@@ -56,7 +56,6 @@ class XSellTest : public ScriptWidgetsTest {
 protected:
     XSellTest()
     {
-        mManager->GetScript()->AddWindowType("XSellWindow", TXSellWindow::ClassId());
         Run("local t = { name = 'xsell', w = 800, h = 600 }"
             "for n = 1, 8 do"
             "  table.insert(t, Text({ name = 'descrip' .. n, w = 200, h = 40 }))"
