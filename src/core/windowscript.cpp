@@ -185,11 +185,8 @@ void TWindowScript::CloseRequested()
     if (!mMovie)
         return;
     StopMovie();
-    if (!CoroutineActive())
-        return;
-    int top = lua_gettop(mState);
-    Resume(0);
-    lua_settop(mState, top);
+    if (CoroutineActive())
+        Resume(0);
 }
 
 bool TWindowScript::EnableStringTable(bool enable)
