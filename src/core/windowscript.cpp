@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "core/button.h"
+#include "core/image.h"
 #include "core/lpcd.h"
 #include "core/luamessage.h"
 #include "core/modalwindow.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
+#include "core/text.h"
 #include "core/textedit.h"
 #include "core/windowmanager.h"
 #include "linux/flashhost.h"
@@ -36,7 +38,9 @@ TMessage* CreateNamedMessage(int type, str text)
 TWindowScript::TWindowScript(lua_State* L) : TScript(L)
 {
     RegisterGlobals();
+    AddWindowType("Bitmap", TImage::ClassId());
     AddWindowType("Button", TButton::ClassId());
+    AddWindowType("Text", TText::ClassId());
     AddWindowType("TextEdit", TTextEdit::ClassId());
     AddWindowType("Window", TWindow::ClassId());
     CreateMessageMetatable(mState);
@@ -54,13 +58,19 @@ void TWindowScript::RegisterGlobals()
 {
     lua_State* L = mState;
     LPCD::Register(L, "PostCreate", this, &TWindowScript::PostChildCreate);
+    LPCD::Register(L, "GetLabel", this, &TWindowScript::GetLabel);
+    LPCD::Register(L, "SetLabel", this, &TWindowScript::SetLabel);
+    LPCD::Register(L, "_SetBitmap", this, &TWindowScript::SetBitmap);
     LPCD::Register(L, "SetPosition", this, &TWindowScript::SetPosition);
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
     LPCD::Register(L, "GetTimer", &TPlatform::Timer);
     LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
     LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
     LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
+    LPCD::Register(L, "GetButtonToggleState", this, &TWindowScript::GetButtonToggleState);
+    LPCD::Register(L, "SetButtonToggleState", this, &TWindowScript::SetButtonToggleState);
     LPCD::Register(L, "PopWindow", this, &TWindowScript::PopWindow);
     LPCD::Register(L, "RealSetFocus", this, &TWindowScript::SetFocus);
     LPCD::Register(L, "StringToClipboard", &ClipboardString);
@@ -79,6 +89,7 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "StartMovie", this, &TWindowScript::StartMovie);
     LPCD::Register(L, "IsMoviePlaying", this, &TWindowScript::IsMoviePlaying);
     LPCD::Register(L, "StopMovie", this, &TWindowScript::StopMovie);
+    LPCD::Register(L, "ImageLoaded", this, &TWindowScript::ImageLoaded);
     LPCD::Register(L, "DestroyWindow", this, &TWindowScript::DestroyWindow);
     LPCD::Register(L, "DoFitToChildren", this, &TWindowScript::FitToChildren);
 }

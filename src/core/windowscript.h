@@ -63,6 +63,13 @@ public:
     void StopMovie();
     void DestroyWindow(str name);
     void FitToChildren();
+    str GetLabel(str name);
+    void SetLabel(str name, str text);
+    void SetBitmap(str name, str image, float scale);
+    bool ImageLoaded(str name);
+    void SelectLayer(int layer);
+    bool GetButtonToggleState(str name);
+    void SetButtonToggleState(str name, bool on);
 
 private:
     enum EWaitState { kFailed = 0, kNew = 1, kWaiting = 3 };
