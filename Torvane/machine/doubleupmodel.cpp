@@ -142,7 +142,7 @@ bool DoubleUpModel::StepGamble()
         else if (mGlow[i] > mGlowTarget[i])
             mGlow[i] = std::max(mGlow[i] - 0.001f, mGlowTarget[i]);
         else
-            mGlowTarget[i] = std::min(1.0f, 0.75f + 0.5f * (float(MachineRand()) * 0x1p-32f));
+            mGlowTarget[i] = std::min(1.0f, 0.75f + 0.5f * MachineRandUnit());
     }
     return true;
 }
