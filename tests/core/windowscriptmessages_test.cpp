@@ -231,6 +231,21 @@ TEST_F(ScriptedWindowsTest, PauseKeepsMessagesUntilAKey)
     EXPECT_EQ(Text("gMessageQueue[1].name .. gMessageQueue[2].name .. table.getn(gMessageQueue)"), "firstsecond2");
 }
 
+TEST_F(ScriptedWindowsTest, FlushingDropsEveryMessageAndCommand)
+{
+    MouseUp();
+    Run("function Body() FlushMessages() gDone = table.getn(gMessageQueue) + table.getn(gCommandQueue) end");
+    ASSERT_TRUE(Inject("Body"));
+    TLuaFunction* command = Command("function() gRan = true end");
+    EXPECT_TRUE(mScript.OnMessage(new TMessage(TMessage::kButtonPress, "dropped"), command));
+    EXPECT_TRUE(mScript.CoroutineActive());
+    mScript.Animate();
+    EXPECT_FALSE(mScript.CoroutineActive());
+    EXPECT_EQ(Text("gDone"), "0");
+    EXPECT_EQ(Text("tostring(gRan)"), "nil");
+    delete command;
+}
+
 TEST_F(ScriptedWindowsTest, SplashWithNothingToShowLeavesNoWindow)
 {
     Run("function Body() DisplaySplash('', nil, 10) gDone = true end");
