@@ -91,6 +91,8 @@ inline constexpr Picture kPictures[] = {
     {"graphics/bankmywins.png",       209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
     {"graphics/borrow100.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
     {"graphics/resetbank.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionscheckbox.png",   28,   14,  14,  14,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsslider.png",     20,   29,  20,  29,  1, true,  Store::kFile,  0, 0},
     {"graphics/optionsuparrow.png",    28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
     {"graphics/optionsdownarrow.png",  28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
     {"graphics/quitscreen.png",       350,  350, 350, 350,  1, true,  Store::kFile,  0, 0},
@@ -99,6 +101,50 @@ inline constexpr Picture kPictures[] = {
     {"graphics/continuegame.png",     242,  128, 242,  64,  2, true,  Store::kFile,  0, 0},
     {"graphics/howtoplay.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/dialog.png",           605,  511, 605, 511,  1, true,  Store::kFile,  0, 0},
+    // High scores and the tutorial.
+    {"graphics/hsback.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/goodlians.png",        572,  500, 572, 500,  1, true,  Store::kFile,  0, 0},
+    {"graphics/highscoremonkey.png",  900,  360, 300, 360,  3, true,  Store::kFile,  0, 0},
+    {"graphics/tutorial_dialog.png",  370,  258, 370, 258,  1, true,  Store::kFile,  0, 0},
+    {"graphics/mask.png",              16,   16,  16,  16,  1, false, Store::kFile,  0, 0},
+    // The butterfly bonus: the card sheet and the prizes under the cards.
+    {"graphics/butterflybg.jpg",            800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/butterflyreveal.jpg",        792, 101,  99, 101, 8, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet5.jpg",        594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet10.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet20.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-windoubled.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-coconutfeature.jpg",   594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-jplay.jpg",            594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games7.jpg",           594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games17.jpg",          594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games70.jpg",          594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-wildreels.jpg",        594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-multiplier.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    // The coconut bonus.
+    {"graphics/coconutfeaturebg.jpg",       800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/climbbuttons.jpg",           720,  90, 720,  90, 1, false, Store::kFile, 0, 0},
+    {"graphics/monkeyclimbs.png",           720, 135, 120, 135, 6, true,  Store::kFile, 0, 0},
+    {"graphics/coconuts.png",               180,  45,  45,  45, 4, true,  Store::kFile, 0, 0},
+    {"graphics/arrow.png",                  360,  60,  60,  60, 6, true,  Store::kFile, 0, 0},
+    {"graphics/cfhelp.jpg",                 450, 500, 450, 500, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutspinsdialog.jpg",     500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutspincount.jpg",      1024, 150, 128, 150, 8, false, Store::kFile, 0, 0},
+    {"graphics/coconutsecond.jpg",          500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutthird.jpg",           500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    // The jackpot chase.
+    {"graphics/jackpotstart.jpg",           500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/jackpotbg.jpg",              800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/walkingshadow.png",          720,  90,  90,  90, 8, true,  Store::kFile, 0, 0},
+    {"graphics/winshadow.png",              540,  90,  90,  90, 6, true,  Store::kFile, 0, 0},
+    {"graphics/crate.jpg",                  200,  60,  50,  60, 4, false, Store::kFile, 0, 0},
+    {"graphics/boulder.png",                560,  70,  70,  70, 8, true,  Store::kFile, 0, 0},
+    {"graphics/sandstorm.png",               64,  64,  64,  64, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpothelp.jpg",            450, 500, 450, 500, 1, false, Store::kFile, 0, 0},
+    {"graphics/jackpotbonuses.png",         500,  90, 125,  90, 4, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotlosttime.png",        540, 480, 540, 480, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotlostkilled.png",      540, 480, 540, 480, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotwon.jpg",             500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
     // Roulette.
     {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
@@ -167,7 +213,50 @@ inline constexpr DialogButton kDialogButtons[] = {
     {"graphics/continuegame.png", "CONTINUE"},
 };
 constexpr Rect kRulesClose{685, 531, 765, 561};
+// The options panel: its groups of widgets and the two slider tracks, in the panel's coordinates.
+inline constexpr Rect kOptionsGroups[] = {{10, 8, 292, 240}, {10, 246, 292, 376}, {302, 8, 590, 178}, {302, 195, 590, 330}};
+inline constexpr Rect kOptionsSliders[] = {{63, 176, 245, 205}, {63, 212, 245, 241}};
+constexpr Rect kOptionsTimer{300, 355, 549, 389};
+constexpr Rect kHighScoresExit{298, 521, 489, 573};
+constexpr Rect kNewHighScoreAmount{127, 265, 433, 402};
 constexpr Rect kRulesTutorials{553, 531, 675, 561};
+
+// The bonus screens.
+struct Prize {
+    char const* sheet;
+    char const* glyph;
+    char const* line1;
+    char const* line2;
+};
+inline constexpr Prize kButterflyPrizes[] = {
+    {"graphics/bonus-powerbet5.jpg", "\xE2\x9A\xA1", "POWER", "BET x5"},
+    {"graphics/bonus-powerbet10.jpg", "\xE2\x9A\xA1", "POWER", "BET x10"},
+    {"graphics/bonus-powerbet20.jpg", "\xE2\x9A\xA1", "POWER", "BET x20"},
+    {"graphics/bonus-windoubled.jpg", "\xF0\x9F\x92\xB0", "WIN", "DOUBLED"},
+    {"graphics/bonus-coconutfeature.jpg", "\xF0\x9F\xA5\xA5", "COCONUT", "BONUS"},
+    {"graphics/bonus-jplay.jpg", "\xF0\x9F\x8F\x94", "JACKPOT", "CHASE"},
+    {"graphics/bonus-games7.jpg", "\xF0\x9F\x8D\x8C", "7 FREE", "GAMES"},
+    {"graphics/bonus-games17.jpg", "\xF0\x9F\x8D\x8C", "17 FREE", "GAMES"},
+    {"graphics/bonus-games70.jpg", "\xF0\x9F\x8D\x8C", "70 FREE", "GAMES"},
+    {"graphics/bonus-wildreels.jpg", "\xF0\x9F\x90\x92", "WILD", "REELS"},
+    {"graphics/bonus-multiplier.jpg", "\xE2\x9C\xA8", "WIN", "MULTIPLIER"},
+};
+constexpr Point kButterflyZoomPoint{135, 203};  // the bonus zooms out of this point
+constexpr int kCardRowsY[3] = {153, 288, 423};
+constexpr int kCardColumnsX[5] = {86, 219, 352, 485, 618};
+constexpr Point kClimbButtonsAt{41, 508};
+inline constexpr Rect kClimbButtons[3] = {{6, 26, 182, 72}, {273, 26, 449, 72}, {531, 26, 707, 72}};
+constexpr int kCoconutTreeOffsets[3] = {0, 265, 513};
+constexpr int kMonkeyClimbX[3] = {100, 365, 620};
+constexpr int kMonkeyRestY = 408;
+constexpr int kMonkeyTopY = 207;
+constexpr Rect kHelpCardClose{115, 391, 327, 458};
+constexpr Rect kCoconutCountAt{204, 125, 332, 275};
+constexpr Rect kJackpotAmount{585, 40, 723, 86};
+constexpr Rect kJackpotTimer{60, 547, 158, 571};
+constexpr Rect kJackpotWonAmount{119, 269, 379, 355};
+constexpr int kBoulderRowsY[3] = {105, 249, 400};
+constexpr int kCrateRowsY[2] = {185, 333};
 
 // The read-outs along the top of the game screen.
 struct Readout {
@@ -374,6 +463,11 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/quitmenu_continuegame.path", {56, 54, 298, 118}, false, 5},
     {"resources/exitrules.path", {685, 531, 765, 561}, false, 4},
     {"resources/showtutorials.path", {553, 531, 675, 561}, false, 4},
+    {"resources/exithighscores.path", {298, 521, 489, 573}, false, 5},
+    {"resources/pickmonkey1.path", {47, 534, 223, 580}, false, 5},
+    {"resources/pickmonkey2.path", {314, 534, 490, 580}, false, 5},
+    {"resources/pickmonkey3.path", {572, 534, 748, 580}, false, 5},
+    {"resources/exitcoconuthelp.path", {115, 391, 327, 458}, false, 5},
     {"resources/help.path", {133, 468, 303, 526}, false, 5},
     {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
     {"resources/quit.path", {546, 474, 703, 534}, false, 5},
@@ -392,6 +486,16 @@ inline constexpr char const* kSounds[] = {
     "sounds/s3.ogg",           "sounds/s4.ogg",            "sounds/s5.ogg",
     "sounds/doubleupwon.ogg",  "sounds/doubleuplost.ogg",  "sounds/chip15.ogg",
     "sounds/card_shuffle01.ogg", "sounds/roulettestart.ogg", "sounds/rouletteend.ogg",
+    // The menu, the bank and the bonuses.
+    "sounds/borrowcash.ogg",   "sounds/chatter.ogg",       "sounds/coconuthit.ogg",
+    "sounds/cocopop.ogg",      "sounds/fireworks_start.ogg", "sounds/fireworks_end.ogg",
+    "sounds/jackpot-boulder-flying.ogg", "sounds/jackpot-boulder-lands.ogg", "sounds/jchime.ogg",
+    "sounds/jwon.ogg",         "sounds/mwon.ogg",          "sounds/qwoosh.ogg",
+    "sounds/rock.ogg",
+};
+// Effects played looping: their ends meet without a fade.
+inline constexpr char const* kLoopingSounds[] = {
+    "sounds/roulettestart.ogg", "sounds/chatter.ogg", "sounds/rock.ogg",
 };
 inline constexpr char const* kMusic[] = {
     "music/menumusic.ogg", "music/song1.ogg", "music/song2.ogg",

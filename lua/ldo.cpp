@@ -262,7 +262,17 @@ static int resume_error(lua_State* L, const char* msg) {
   return LUA_ERRRUN;
 }
 
+// Resumes nested inside resumes, on this system thread: each one holds host stack.
+static thread_local int nestedResumes = 0;
+
+struct ResumeDepth {
+  ResumeDepth() { nestedResumes++; }
+  ~ResumeDepth() { nestedResumes--; }
+};
+
 int lua_resume(lua_State* L, int nargs) {
+  if (nestedResumes >= LUA_MAXCCALLS) return resume_error(L, "C stack overflow");
+  ResumeDepth depth;
   if (L->ci == L->base_ci) {
     if (nargs >= L->top - L->base) return resume_error(L, "cannot resume dead coroutine");
   } else if (!(L->ci->state & CI_YIELD)) {
@@ -284,7 +294,7 @@ int lua_resume(lua_State* L, int nargs) {
 int lua_yield(lua_State* L, int nresults) {
   CallInfo* ci = L->ci;
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
-  if ((ci - 1)->state & CI_C) luaG_runerror(L, "cannot yield a C function");
+  if (ci == L->base_ci || ((ci - 1)->state & CI_C)) luaG_runerror(L, "cannot yield a C function");
   if (L->top - nresults > L->base) {
     for (int i = 0; i < nresults; i++) setobj(L->base + i, L->top - nresults + i);
     L->top = L->base + nresults;

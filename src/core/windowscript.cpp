@@ -62,6 +62,7 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetLabel", this, &TWindowScript::SetLabel);
     LPCD::Register(L, "_SetBitmap", this, &TWindowScript::SetBitmap);
     LPCD::Register(L, "SetPosition", this, &TWindowScript::SetPosition);
+    LPCD::Register(L, "SetCommand", this, &TWindowScript::SetCommand);
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
     LPCD::Register(L, "GetTimer", &TPlatform::Timer);
@@ -185,11 +186,8 @@ void TWindowScript::CloseRequested()
     if (!mMovie)
         return;
     StopMovie();
-    if (!CoroutineActive())
-        return;
-    int top = lua_gettop(mState);
-    Resume(0);
-    lua_settop(mState, top);
+    if (CoroutineActive())
+        Resume(0);
 }
 
 bool TWindowScript::EnableStringTable(bool enable)

@@ -41,6 +41,7 @@ public:
 
     // Bound as script globals.
     int HandleGetMessage(lua_State* L);
+    int SetCommand(lua_State* L);
     int CreateCustomWindow(lua_State* L);
     int PostWindowMessage(lua_State* L);
     int PostWindowMessageToParent(lua_State* L);

@@ -57,6 +57,12 @@ protected:
     TModalWindow* mScreen = new TModalWindow;
 };
 
+TEST_F(ScriptedWindowsTest, AttachingAddsTheManagersGlobals)
+{
+    EXPECT_EQ(Text("type(SetTopModalOnly) .. type(XSellWindow)"), "functionfunction");
+    Run("SetTopModalOnly(false)");
+}
+
 TEST_F(ScriptedWindowsTest, MessagesWithNoScriptWaitingAreQueued)
 {
     MouseUp();

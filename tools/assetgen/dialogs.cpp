@@ -1,5 +1,5 @@
-// The options panel and the shell dialogs: the quit card, the rules screen, the plain dialog card
-// and their two-frame buttons.
+// The options panel, the shell dialogs (the quit card, the rules screen, the plain dialog card and
+// their two-frame buttons), the high scores and the tutorial card.
 #include <cmath>
 #include <string>
 
@@ -8,35 +8,46 @@
 
 using namespace manifest;
 
-namespace {
-
-// A card with a jungle-green face, a gold rim and a title.
-TCanvas Card(int width, int height, std::string const& title)
-{
-    TCanvas card(width, height);
-    PaintPanel(card, {4, 4, width - 4, height - 4}, 26, Rgb(0x1C5E34), Rgb(0x0A2A16), palette::kGold, 5, 0);
-    card.Shade(8, 8, width - 8, height - 8, [&](float x, float y) {
-        const float d = RoundedBoxDistance(x, y, width / 2.0f, height / 2.0f, width / 2.0f - 9, height / 2.0f - 9, 22);
-        if (d > 0)
-            return TColour{0, 0, 0, 0};
-        return TColour{1, 1, 1, 0.05f * (0.5f + 0.5f * std::sin((x - y) * 0.05f))};
-    });
-    if (!title.empty())
-        PaintText(card, title, GoldStyle(30), width / 2.0f, 34);
-    return card;
-}
-
-}  // namespace
 
 TCanvas PaintOptionsBackground()
 {
-    TCanvas card = Card(600, 450, "");
-    PaintText(card, "OPTIONS", GoldStyle(28), 160, 34);
-    TTextStyle heading = GoldStyle(15);
-    PaintText(card, "SOUND", heading, 63, 160, EAlign::kLeft);
-    PaintText(card, "BANK", heading, 343, 18, EAlign::kLeft);
-    PaintText(card, "BONUS AUTOPLAY", heading, 380, 345, EAlign::kRight);
+    // The captions are the string table's; the panel gives them their groups and the sliders their tracks.
+    TCanvas card = CardPicture(600, 450, "");
+    for (Rect const& group : kOptionsGroups)
+        PaintPanel(card, group, 12, Rgb(0x0A2A16, 0.6f), Rgb(0x04180C, 0.6f), palette::kDeepGold, 1.5f, 0);
+    for (Rect const& track : kOptionsSliders) {
+        const int middle = (track.top + track.bottom) / 2;
+        PaintPanel(card, {track.left, middle - 4, track.right, middle + 4}, 4, Rgb(0x04100A), Rgb(0x1A3A22),
+                   palette::kDeepGold, 1.5f, 0);
+    }
+    PaintPanel(card, kOptionsTimer, 8, Rgb(0x04180C, 0.8f), Rgb(0x04180C, 0.8f), palette::kDeepGold, 1.5f, 0);
     return card;
+}
+
+TCanvas PaintCheckBox()
+{
+    TCanvas sheet(28, 14);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float cx = frame * 14 + 7.0f;
+        sheet.Fill(frame * 14, 0, frame * 14 + 14, 14, [=](float x, float y) { return RoundedBoxDistance(x, y, cx, 7, 6.5f, 6.5f, 3); },
+                   [=](float x, float y) {
+                       const float d = RoundedBoxDistance(x, y, cx, 7, 6.5f, 6.5f, 3);
+                       return d > -1.5f ? palette::kGold : Mix(Rgb(0x02100A), Rgb(0x1A3A22), y / 14);
+                   });
+        if (frame == 1)
+            sheet.Fill(14, 0, 28, 14,
+                       [](float x, float y) { return std::min(SegmentDistance(x, y, 17.5f, 7, 20, 10), SegmentDistance(x, y, 20, 10, 25, 3.5f)) - 1.3f; },
+                       [](float, float) { return Rgb(0xB8FF6A); });
+    }
+    return sheet;
+}
+
+TCanvas PaintSliderKnob()
+{
+    TCanvas knob(20, 29);
+    PaintPanel(knob, {2, 1, 18, 28}, 7, Rgb(0xFFF3B0), palette::kDeepGold, Rgb(0x3A2408), 1.5f, 0);
+    knob.FillRect(9, 8, 11, 21, Rgb(0x3A2408, 0.6f));
+    return knob;
 }
 
 TCanvas PaintDialogButton(int index)
@@ -72,7 +83,7 @@ TCanvas PaintArrow(bool up)
 
 TCanvas PaintQuitScreen()
 {
-    TCanvas card = Card(350, 350, "");
+    TCanvas card = CardPicture(350, 350, "");
     TCanvas monkey = TTextPainter::ForThisThread().Emoji(kFeatureWildGlyph, 40);
     card.Draw(monkey, 155, 8);
     return card;
@@ -83,7 +94,7 @@ TCanvas PaintRules()
     TCanvas canvas(800, 600);
     PaintJungle(canvas, 53, true);
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.5f));
-    canvas.Draw(Card(760, 570, "HOW TO PLAY"), 20, 12);
+    canvas.Draw(CardPicture(760, 570, "HOW TO PLAY"), 20, 12);
     const char* lines[] = {
         "Choose a bet per line with the five bet buttons, then press SPIN.",
         "Matching symbols on a payline from the left pay the amount in the paytable.",
@@ -108,5 +119,62 @@ TCanvas PaintRules()
 
 TCanvas PaintDialog()
 {
-    return Card(605, 511, "");
+    return CardPicture(605, 511, "");
+}
+
+TCanvas PaintHighScores()
+{
+    TCanvas canvas(800, 600);
+    PaintJungle(canvas, 61, true);
+    canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.45f));
+    canvas.Draw(CardPicture(620, 580, "HIGH SCORES"), 90, 10);
+    for (int i = 0; i < 10; ++i) {
+        const float y = 117 + 39.5f * i + 25;
+        PaintPanel(canvas, {120, static_cast<int>(y) - 17, 680, static_cast<int>(y) + 17}, 12,
+                   Rgb(0x0A2A16, 0.7f), Rgb(0x04180C, 0.7f), palette::kDeepGold, 1.5f, 0);
+        PaintText(canvas, std::to_string(i + 1) + ".", GoldStyle(22), 150, y, EAlign::kRight);
+    }
+    PaintPill(canvas, kHighScoresExit, "BACK", Rgb(0xE0641C), EButtonState::kNormal, 22);
+    return canvas;
+}
+
+TCanvas PaintNewHighScore()
+{
+    TCanvas card = CardPicture(572, 500, "");
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 0.5236f;
+        PaintSparkle(card, 286 + 230 * std::cos(a), 250 + 200 * std::sin(a), 12, Rgb(0xFFF0A0, 0.9f));
+    }
+    PaintText(card, "NEW", GoldStyle(64), 286, 95);
+    PaintText(card, "HIGH SCORE!", GoldStyle(56), 286, 170);
+    const Rect box = kNewHighScoreAmount;
+    PaintPanel(card, box, 20, Rgb(0x04180C, 0.85f), Rgb(0x04180C, 0.85f), palette::kGold, 3, 4);
+    return card;
+}
+
+TCanvas PaintHighScoreMonkey()
+{
+    TCanvas sheet(900, 360);
+    TCanvas monkey = TTextPainter::ForThisThread().Emoji(kFeatureWildGlyph, 240);
+    TCanvas trophy = TTextPainter::ForThisThread().Emoji("\xF0\x9F\x8F\x86", 110);
+    for (int frame = 0; frame < 3; ++frame) {
+        const float lift = 14.0f * frame;
+        sheet.DrawShadow(monkey, frame * 300 + 30.0f, 100 - lift, 1.0f, 8, Rgb(0x000000, 0.5f));
+        sheet.DrawRotated(monkey, frame * 300 + 150.0f, 220 - lift, 1.0f, 0.12f * (frame - 1));
+        sheet.Draw(trophy, frame * 300 + 170.0f, 40 - 2 * lift);
+    }
+    return sheet;
+}
+
+TCanvas PaintTutorialCard()
+{
+    TCanvas card = CardPicture(370, 258, "");
+    TCanvas parrot = TTextPainter::ForThisThread().Emoji(kSymbols[7].glyph, 54);
+    card.Draw(parrot, 300, 196);
+    return card;
+}
+
+TCanvas PaintMask()
+{
+    return TCanvas(16, 16, Rgb(0xFFFFFF));
 }

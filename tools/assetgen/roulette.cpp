@@ -103,8 +103,11 @@ TCanvas Ball()
 void PaintCell(TCanvas& canvas, Rect r, TColour fill, std::string const& label, float size)
 {
     canvas.FillRect(r.left, r.top, r.right, r.bottom, fill);
+    TTextStyle style = PlainStyle(size);
+    style.outline = 0;  // the pocket colour stays clear round the numerals
+    style.shadow = 1;
     if (!label.empty())
-        PaintText(canvas, label, FitText(label, PlainStyle(size), r.Width() - 4.0f), (r.left + r.right) / 2.0f,
+        PaintText(canvas, label, FitText(label, style, r.Width() - 4.0f), (r.left + r.right) / 2.0f,
                   (r.top + r.bottom) / 2.0f);
 }
 
