@@ -4,7 +4,7 @@
 
 #include <vector>
 
-enum SliceDirection {
+enum SliceDirection : unsigned {
     kSlicesRightTopFirst = 0,
     kSlicesRightBottomFirst = 1,
     kSlicesLeftTopFirst = 2,
