@@ -54,9 +54,9 @@ void WritePaths(TOutput& out)
 void WriteSettings(TOutput& out)
 {
     out.Write("settings.xml",
+              // Only keys whose value is the default: "legacylinewrap" would switch on at any value.
               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
-                          "    <firstpeek>0</firstpeek>\n    <legacylinewrap>0</legacylinewrap>\n"
-                          "</settings>\n"));
+                          "    <firstpeek>0</firstpeek>\n</settings>\n"));
 }
 
 struct TString {
