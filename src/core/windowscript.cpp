@@ -1,6 +1,7 @@
 // The window script: start-up, window types, messages for waiting scripts and movies.
 #include "core/windowscript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/button.h"
@@ -120,6 +121,11 @@ void TWindowScript::NewModalWindow(TWindow* window)
 {
     mCreationStack.clear();
     mCreationStack.push_back(window);
+}
+
+void TWindowScript::OnWindowDestroyed(TWindow* window)
+{
+    mCreationStack.erase(std::remove(mCreationStack.begin(), mCreationStack.end(), window), mCreationStack.end());
 }
 
 TWindow* TWindowScript::CurrentWindow() const
@@ -255,7 +261,9 @@ int TWindowScript::PostWindowMessageToParent(lua_State* L)
         return 0;
     }
     TWindow* top = manager->GetTopModalWindow();
+    // Dispatch reads the boxed message, so both carry the new target.
     wrapper->mTarget = top ? top->GetParent() : nullptr;
+    wrapper->GetContent()->mTarget = wrapper->mTarget;
     manager->PostWindowMessage(wrapper);
     return 0;
 }
