@@ -63,6 +63,7 @@ bool CTVEnd::IsKindOf(intptr_t id) const { return id == ClassId() || id == TWind
 
 CTVEnd::CTVEnd()
 {
+    CursorAnchor = TPoint(5, 5);
     TXmlNode document;
     document.ParseFile("graphics/cursor.xml");
     TXmlNode* settings = document.GetChild("settings");
