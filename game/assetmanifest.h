@@ -46,6 +46,14 @@ inline constexpr Picture kPictures[] = {
     {"graphics/fullbar.jpg",          500,   28, 500,  28,  1, false, Store::kAtlas, 2, 0},
     {"graphics/logoscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/cursor.png",           200,   59,  50,  59,  4, true,  Store::kFile,  0, 0},
+    // The main menu.
+    {"graphics/menuscreen.jpg",       800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/waterfall.jpg",        960,  200, 120, 200,  8, false, Store::kFile,  0, 0},
+    {"graphics/butterfly.png",        400,   50,  50,  50,  8, true,  Store::kFile,  0, 0},
+    {"graphics/menutrees.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menuframe.png",        800,  600, 800, 600,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menulogo.png",         705,  344, 705, 344,  1, true,  Store::kFile,  0, 0},
+    {"graphics/menubuttons.png",      800,  181, 800, 181,  1, true,  Store::kFile,  0, 0},
     // The game screen.
     {"graphics/gamebg.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/gamebg-feature.jpg",   800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
@@ -77,6 +85,64 @@ inline constexpr Picture kPictures[] = {
     {"graphics/turn_spades.jpg",      940,  819, 188, 273, 15, false, Store::kFile,  0, 0},
     {"graphics/drb.jpg",              180,   45,  45,  45,  4, false, Store::kAtlas, 2, 0},
     {"graphics/card_small.png",        45,   45,  45,  45,  1, true,  Store::kFile,  0, 0},
+    // Options and the shell dialogs; buttons stack a normal and a pressed frame.
+    {"graphics/options.png",          600,  450, 600, 450,  1, true,  Store::kFile,  0, 0},
+    {"graphics/closeoptions.png",     209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/bankmywins.png",       209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/borrow100.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/resetbank.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsuparrow.png",    28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsdownarrow.png",  28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quitscreen.png",       350,  350, 350, 350,  1, true,  Store::kFile,  0, 0},
+    {"graphics/quitgame.png",         234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/quittomenu.png",       234,  128, 234,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/continuegame.png",     242,  128, 242,  64,  2, true,  Store::kFile,  0, 0},
+    {"graphics/howtoplay.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/dialog.png",           605,  511, 605, 511,  1, true,  Store::kFile,  0, 0},
+    // High scores and the tutorial.
+    {"graphics/hsback.jpg",           800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
+    {"graphics/goodlians.png",        572,  500, 572, 500,  1, true,  Store::kFile,  0, 0},
+    {"graphics/highscoremonkey.png",  900,  360, 300, 360,  3, true,  Store::kFile,  0, 0},
+    {"graphics/tutorial_dialog.png",  370,  258, 370, 258,  1, true,  Store::kFile,  0, 0},
+    {"graphics/mask.png",              16,   16,  16,  16,  1, false, Store::kFile,  0, 0},
+    // The butterfly bonus: the card sheet and the prizes under the cards.
+    {"graphics/butterflybg.jpg",            800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/butterflyreveal.jpg",        792, 101,  99, 101, 8, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet5.jpg",        594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet10.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-powerbet20.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-windoubled.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-coconutfeature.jpg",   594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-jplay.jpg",            594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games7.jpg",           594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games17.jpg",          594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-games70.jpg",          594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-wildreels.jpg",        594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    {"graphics/bonus-multiplier.jpg",       594, 101,  99, 101, 6, false, Store::kFile, 0, 0},
+    // The coconut bonus.
+    {"graphics/coconutfeaturebg.jpg",       800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/climbbuttons.jpg",           720,  90, 720,  90, 1, false, Store::kFile, 0, 0},
+    {"graphics/monkeyclimbs.png",           720, 135, 120, 135, 6, true,  Store::kFile, 0, 0},
+    {"graphics/coconuts.png",               180,  45,  45,  45, 4, true,  Store::kFile, 0, 0},
+    {"graphics/arrow.png",                  360,  60,  60,  60, 6, true,  Store::kFile, 0, 0},
+    {"graphics/cfhelp.jpg",                 450, 500, 450, 500, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutspinsdialog.jpg",     500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutspincount.jpg",      1024, 150, 128, 150, 8, false, Store::kFile, 0, 0},
+    {"graphics/coconutsecond.jpg",          500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/coconutthird.jpg",           500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    // The jackpot chase.
+    {"graphics/jackpotstart.jpg",           500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
+    {"graphics/jackpotbg.jpg",              800, 600, 800, 600, 1, false, Store::kFile, 0, 0},
+    {"graphics/walkingshadow.png",          720,  90,  90,  90, 8, true,  Store::kFile, 0, 0},
+    {"graphics/winshadow.png",              540,  90,  90,  90, 6, true,  Store::kFile, 0, 0},
+    {"graphics/crate.jpg",                  200,  60,  50,  60, 4, false, Store::kFile, 0, 0},
+    {"graphics/boulder.png",                560,  70,  70,  70, 8, true,  Store::kFile, 0, 0},
+    {"graphics/sandstorm.png",               64,  64,  64,  64, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpothelp.jpg",            450, 500, 450, 500, 1, false, Store::kFile, 0, 0},
+    {"graphics/jackpotbonuses.png",         500,  90, 125,  90, 4, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotlosttime.png",        540, 480, 540, 480, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotlostkilled.png",      540, 480, 540, 480, 1, true,  Store::kFile, 0, 0},
+    {"graphics/jackpotwon.jpg",             500, 450, 500, 450, 1, false, Store::kFile, 0, 0},
     // Roulette.
     {"graphics/rtbacknew.jpg",        800,  600, 800, 600,  1, false, Store::kFile,  0, 0},
     {"graphics/rtwheelnew.png",       885, 3300, 295, 275, 36, true,  Store::kFile,  0, 825},
@@ -114,6 +180,77 @@ inline constexpr StripButton kStripButtons[] = {
     {"quitButton", "EXIT", {19, 528, 84, 559}, 12, "resources/close_old.path"},
 };
 constexpr int kStripFrames = 13;
+
+// The main menu's stone buttons, painted on the strip at (0, 412), with their spark trails.
+constexpr Point kMenuButtonsAt{0, 412};
+constexpr Rect kMenuWaterfall{179, 163, 299, 363};
+struct MenuButton {
+    char const* label;
+    Rect rect;          // design coordinates
+    char const* trail;
+};
+// Back to front: the lower row first, so the upper stones lie over it.
+inline constexpr MenuButton kMenuButtons[] = {
+    {"HELP", {133, 468, 303, 526}, "resources/help.path"},
+    {"TUTORIALS", {346, 481, 511, 541}, "resources/tutorials.path"},
+    {"QUIT", {546, 474, 703, 534}, "resources/quit.path"},
+    {"PLAY", {161, 421, 333, 481}, "resources/play.path"},
+    {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
+    {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
+};
+
+// Buttons of the options and the shell dialogs: a sheet of a normal and a pressed frame.
+struct DialogButton {
+    char const* sheet;
+    char const* label;
+};
+inline constexpr DialogButton kDialogButtons[] = {
+    {"graphics/closeoptions.png", "CLOSE"},    {"graphics/bankmywins.png", "BANK MY WINS"},
+    {"graphics/borrow100.png", "BORROW 100"},  {"graphics/resetbank.png", "RESET BANK"},
+    {"graphics/quitgame.png", "QUIT GAME"},    {"graphics/quittomenu.png", "MAIN MENU"},
+    {"graphics/continuegame.png", "CONTINUE"},
+};
+constexpr Rect kRulesClose{685, 531, 765, 561};
+constexpr Rect kHighScoresExit{298, 521, 489, 573};
+constexpr Rect kNewHighScoreAmount{127, 265, 433, 402};
+constexpr Rect kRulesTutorials{553, 531, 675, 561};
+
+// The bonus screens.
+struct Prize {
+    char const* sheet;
+    char const* glyph;
+    char const* line1;
+    char const* line2;
+};
+inline constexpr Prize kButterflyPrizes[] = {
+    {"graphics/bonus-powerbet5.jpg", "\xE2\x9A\xA1", "POWER", "BET x5"},
+    {"graphics/bonus-powerbet10.jpg", "\xE2\x9A\xA1", "POWER", "BET x10"},
+    {"graphics/bonus-powerbet20.jpg", "\xE2\x9A\xA1", "POWER", "BET x20"},
+    {"graphics/bonus-windoubled.jpg", "\xF0\x9F\x92\xB0", "WIN", "DOUBLED"},
+    {"graphics/bonus-coconutfeature.jpg", "\xF0\x9F\xA5\xA5", "COCONUT", "BONUS"},
+    {"graphics/bonus-jplay.jpg", "\xF0\x9F\x8F\x94", "JACKPOT", "CHASE"},
+    {"graphics/bonus-games7.jpg", "\xF0\x9F\x8D\x8C", "7 FREE", "GAMES"},
+    {"graphics/bonus-games17.jpg", "\xF0\x9F\x8D\x8C", "17 FREE", "GAMES"},
+    {"graphics/bonus-games70.jpg", "\xF0\x9F\x8D\x8C", "70 FREE", "GAMES"},
+    {"graphics/bonus-wildreels.jpg", "\xF0\x9F\x90\x92", "WILD", "REELS"},
+    {"graphics/bonus-multiplier.jpg", "\xE2\x9C\xA8", "WIN", "MULTIPLIER"},
+};
+constexpr Point kButterflyZoomPoint{135, 203};  // the bonus zooms out of this point
+constexpr int kCardRowsY[3] = {153, 288, 423};
+constexpr int kCardColumnsX[5] = {86, 219, 352, 485, 618};
+constexpr Point kClimbButtonsAt{41, 508};
+inline constexpr Rect kClimbButtons[3] = {{6, 26, 182, 72}, {273, 26, 449, 72}, {531, 26, 707, 72}};
+constexpr int kCoconutTreeOffsets[3] = {0, 265, 513};
+constexpr int kMonkeyClimbX[3] = {100, 365, 620};
+constexpr int kMonkeyRestY = 408;
+constexpr int kMonkeyTopY = 207;
+constexpr Rect kHelpCardClose{115, 391, 327, 458};
+constexpr Rect kCoconutCountAt{204, 125, 332, 275};
+constexpr Rect kJackpotAmount{585, 40, 723, 86};
+constexpr Rect kJackpotTimer{60, 547, 158, 571};
+constexpr Rect kJackpotWonAmount{119, 269, 379, 355};
+constexpr int kBoulderRowsY[3] = {105, 249, 400};
+constexpr int kCrateRowsY[2] = {185, 333};
 
 // The read-outs along the top of the game screen.
 struct Readout {
@@ -288,10 +425,12 @@ inline constexpr Font kFonts[] = {
 };
 
 // Path shapes: spark trails round the control-strip buttons (in strip coordinates, the follower
-// standing at (0, 510)), the paytable's exit button and the walking monkey's round of the reels.
+// standing at (0, 510)), round the buttons of the menu, the paytable, the options and the shell
+// dialogs (in the coordinates of the window the trail is adopted into), and the walking monkey's
+// round of the reels.
 struct PathShape {
     char const* name;
-    Rect around;   // the rectangle the path runs round, screen coordinates
+    Rect around;   // the rectangle the path runs round, in its window's coordinates
     bool strip;    // points relative to the control strip
     int corners;   // points per rounded corner
 };
@@ -309,6 +448,26 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/spin_old.path", {685, 525, 777, 566}, true, 5},
     {"resources/close_old.path", {19, 528, 84, 559}, true, 4},
     {"resources/exitpaytable.path", {325, 543, 475, 583}, false, 4},
+    {"resources/closeoptions.path", {380, 397, 589, 447}, false, 4},
+    {"resources/bankmywins.path", {343, 30, 552, 80}, false, 4},
+    {"resources/borrow100.path", {343, 75, 552, 125}, false, 4},
+    {"resources/resetbank.path", {343, 120, 552, 170}, false, 4},
+    {"resources/quitmenu_quitgame.path", {59, 238, 293, 302}, false, 5},
+    {"resources/quitmenu_mainmenu.path", {59, 121, 293, 185}, false, 5},
+    {"resources/quitmenu_continuegame.path", {56, 54, 298, 118}, false, 5},
+    {"resources/exitrules.path", {685, 531, 765, 561}, false, 4},
+    {"resources/showtutorials.path", {553, 531, 675, 561}, false, 4},
+    {"resources/exithighscores.path", {298, 521, 489, 573}, false, 5},
+    {"resources/pickmonkey1.path", {47, 534, 223, 580}, false, 5},
+    {"resources/pickmonkey2.path", {314, 534, 490, 580}, false, 5},
+    {"resources/pickmonkey3.path", {572, 534, 748, 580}, false, 5},
+    {"resources/exitcoconuthelp.path", {115, 391, 327, 458}, false, 5},
+    {"resources/help.path", {133, 468, 303, 526}, false, 5},
+    {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
+    {"resources/quit.path", {546, 474, 703, 534}, false, 5},
+    {"resources/play.path", {161, 421, 333, 481}, false, 5},
+    {"resources/options.path", {331, 423, 497, 483}, false, 5},
+    {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
     // The monkey's feet: eight straight walks round the reels, one stop after each.
     {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
     {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},
@@ -321,6 +480,16 @@ inline constexpr char const* kSounds[] = {
     "sounds/s3.ogg",           "sounds/s4.ogg",            "sounds/s5.ogg",
     "sounds/doubleupwon.ogg",  "sounds/doubleuplost.ogg",  "sounds/chip15.ogg",
     "sounds/card_shuffle01.ogg", "sounds/roulettestart.ogg", "sounds/rouletteend.ogg",
+    // The menu, the bank and the bonuses.
+    "sounds/borrowcash.ogg",   "sounds/chatter.ogg",       "sounds/coconuthit.ogg",
+    "sounds/cocopop.ogg",      "sounds/fireworks_start.ogg", "sounds/fireworks_end.ogg",
+    "sounds/jackpot-boulder-flying.ogg", "sounds/jackpot-boulder-lands.ogg", "sounds/jchime.ogg",
+    "sounds/jwon.ogg",         "sounds/mwon.ogg",          "sounds/qwoosh.ogg",
+    "sounds/rock.ogg",
+};
+// Effects played looping: their ends meet without a fade.
+inline constexpr char const* kLoopingSounds[] = {
+    "sounds/roulettestart.ogg", "sounds/chatter.ogg", "sounds/rock.ogg",
 };
 inline constexpr char const* kMusic[] = {
     "music/menumusic.ogg", "music/song1.ogg", "music/song2.ogg",

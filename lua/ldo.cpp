@@ -106,6 +106,33 @@ void luaD_reallocCI(lua_State* L, int newsize) {
   L->end_ci = L->base_ci + L->size_ci;
 }
 
+void luaD_shrinkstack(lua_State* L, StkId max) {
+  int used = cast(int, L->ci - L->base_ci);
+  if (4 * used < L->size_ci && 2 * BASIC_CI_SIZE < L->size_ci) {
+    int newsize = L->size_ci / 2;
+    CallInfo* oldci = L->base_ci;
+    void* block = luaM_tryrealloc(L, oldci, L->size_ci * sizeof(CallInfo), newsize * sizeof(CallInfo));
+    if (block != nullptr) {
+      L->base_ci = static_cast<CallInfo*>(block);
+      L->size_ci = cast(unsigned short, newsize);
+      L->ci = (L->ci - oldci) + L->base_ci;
+      L->end_ci = L->base_ci + L->size_ci;
+    }
+  }
+  used = cast(int, max - L->stack);
+  if (4 * used < L->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L->stacksize) {
+    int newsize = L->stacksize / 2;
+    TObject* oldstack = L->stack;
+    void* block = luaM_tryrealloc(L, oldstack, L->stacksize * sizeof(TObject), newsize * sizeof(TObject));
+    if (block != nullptr) {
+      L->stack = static_cast<TObject*>(block);
+      L->stacksize = newsize;
+      L->stack_last = L->stack + newsize - 1 - EXTRA_STACK;
+      correctstack(L, oldstack);
+    }
+  }
+}
+
 void luaD_growstack(lua_State* L, int n) {
   if (n <= L->stacksize) {
     luaD_reallocstack(L, 2 * L->stacksize);
@@ -235,7 +262,17 @@ static int resume_error(lua_State* L, const char* msg) {
   return LUA_ERRRUN;
 }
 
+// Resumes nested inside resumes, on this system thread: each one holds host stack.
+static thread_local int nestedResumes = 0;
+
+struct ResumeDepth {
+  ResumeDepth() { nestedResumes++; }
+  ~ResumeDepth() { nestedResumes--; }
+};
+
 int lua_resume(lua_State* L, int nargs) {
+  if (nestedResumes >= LUA_MAXCCALLS) return resume_error(L, "C stack overflow");
+  ResumeDepth depth;
   if (L->ci == L->base_ci) {
     if (nargs >= L->top - L->base) return resume_error(L, "cannot resume dead coroutine");
   } else if (!(L->ci->state & CI_YIELD)) {
@@ -257,7 +294,7 @@ int lua_resume(lua_State* L, int nargs) {
 int lua_yield(lua_State* L, int nresults) {
   CallInfo* ci = L->ci;
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
-  if ((ci - 1)->state & CI_C) luaG_runerror(L, "cannot yield a C function");
+  if (ci == L->base_ci || ((ci - 1)->state & CI_C)) luaG_runerror(L, "cannot yield a C function");
   if (L->top - nresults > L->base) {
     for (int i = 0; i < nresults; i++) setobj(L->base + i, L->top - nresults + i);
     L->top = L->base + nresults;

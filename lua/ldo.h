@@ -25,5 +25,7 @@ void luaD_poscall(lua_State* L, int wanted, StkId firstResult);
 void luaD_reallocCI(lua_State* L, int newsize);
 void luaD_reallocstack(lua_State* L, int newsize);
 void luaD_growstack(lua_State* L, int n);
+// Halves a mostly unused stack or frame array; used by the collector, so it never raises.
+void luaD_shrinkstack(lua_State* L, StkId max);
 [[noreturn]] void luaD_throw(lua_State* L, int errcode);
 int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud);

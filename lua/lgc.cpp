@@ -120,14 +120,6 @@ static void traverseclosure(GCState* st, Closure* cl) {
   }
 }
 
-static void checkstacksizes(lua_State* L, StkId max) {
-  int used = cast(int, L->ci - L->base_ci);
-  if (4 * used < L->size_ci && 2 * BASIC_CI_SIZE < L->size_ci) luaD_reallocCI(L, L->size_ci / 2);
-  used = cast(int, max - L->stack);
-  if (4 * used < L->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L->stacksize)
-    luaD_reallocstack(L, L->stacksize / 2);
-}
-
 static void traversestack(GCState* st, lua_State* L1) {
   markvalue(st, gt(L1));
   if (L1->stack == nullptr) return;
@@ -138,7 +130,7 @@ static void traversestack(GCState* st, lua_State* L1) {
   StkId o;
   for (o = L1->stack; o < L1->top; o++) markvalue(st, o);
   for (; o <= lim; o++) setnilvalue(o);
-  checkstacksizes(L1, lim);
+  luaD_shrinkstack(L1, lim);
 }
 
 static void propagatemarks(GCState* st) {

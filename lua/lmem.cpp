@@ -31,3 +31,13 @@ void* luaM_realloc(lua_State* L, void* block, lu_mem oldsize, lu_mem size) {
   g->nblocks += size;
   return newblock;
 }
+
+void* luaM_tryrealloc(lua_State* L, void* block, lu_mem oldsize, lu_mem size) {
+  global_State* g = G(L);
+  void* newblock = g->alloc(g->allocud, block, cast(uint32_t, oldsize), cast(uint32_t, size), 0, L->allocflags);
+  if (newblock != nullptr) {
+    g->nblocks -= oldsize;
+    g->nblocks += size;
+  }
+  return newblock;
+}

@@ -6,6 +6,8 @@
 #define MEMERRMSG "not enough memory"
 
 void* luaM_realloc(lua_State* L, void* block, lu_mem oldsize, lu_mem size);
+// Like luaM_realloc, but a failure gives null and raises nothing.
+void* luaM_tryrealloc(lua_State* L, void* block, lu_mem oldsize, lu_mem size);
 void* luaM_growaux(lua_State* L, void* block, int* size, int size_elem, int limit, const char* errormsg);
 
 #define luaM_free(L, b, s) luaM_realloc(L, (b), (s), 0)

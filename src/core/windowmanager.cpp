@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "core/lpcd.h"
 #include "core/message.h"
 #include "core/modalwindow.h"
 #include "core/platform.h"
 #include "core/screen.h"
 #include "core/windowscript.h"
+#include "core/xsellwindow.h"
 
 TWindowManager* TWindowManager::sInstance = nullptr;
 
@@ -74,6 +76,8 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
     mScript = script;
     if (!script)
         return;
+    script->AddWindowType("XSellWindow", TXSellWindow::ClassId());
+    LPCD::Register(script->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
     if (TModalWindow* top = GetTopModalWindow())
         script->PushWindow(top);
     if (TPlatform* platform = TPlatform::GetInstance())

@@ -1,35 +1,95 @@
-// The window script: the scripting services the platform and the window system call.
-// This form runs no script: every call answers without effect.
+// The window script: the framework's script task for the user interface. It binds the GUI
+// functions for scripts, defines the window types, runs the built-in GUI script and hands
+// window messages to a script waiting for them.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
+#include "core/script.h"
 #include "core/str.h"
-#include "core/task.h"
 
-struct lua_State;
+class TFlashHost;
 class TLuaFunction;
+class TLuaTable;
 class TMessage;
+class TModalWindow;
 class TWindow;
 
-class TWindowScript : public TTask {
+class TWindowScript : public TScript {
 public:
-    explicit TWindowScript(lua_State* state);
+    // A null state means a state of its own.
+    explicit TWindowScript(lua_State* L);
+    ~TWindowScript() override;
 
-    bool DoTask() override { return true; }
-
-    lua_State* GetState() const { return mState; }
-    // Called when the platform reports a close request; stops a playing movie.
-    void CloseRequested() {}
-    // Sets whether script text windows look their labels up; returns the previous setting.
+    // Defines the script constructor of a window type; a later call replaces the id.
+    void AddWindowType(str const& name, intptr_t classId);
+    void PushWindow(TWindow* window);
+    // The given window, null too, becomes the only entry of the creation stack.
+    void NewModalWindow(TWindow* window);
+    // Takes the message: it is delivered to a waiting script, queued for one, or deleted.
+    // A command is only borrowed.
+    bool OnMessage(TMessage* message, TLuaFunction* command);
+    // Stops a playing movie and resumes the script waiting for it.
+    void CloseRequested();
+    // Returns the previous setting.
     bool EnableStringTable(bool enable);
-    void PushWindow(TWindow*) {}
-    void NewModalWindow(TWindow*) {}
-    void AddWindowType(str, intptr_t) {}
-    // Takes the message; with no script to run it, the message is deleted.
-    bool OnMessage(TMessage* message, TLuaFunction* function);
+    // Starts the function under the argument on top of the stack as the script's coroutine;
+    // refused while a script is suspended.
+    bool InjectFunction() override;
+
+    // Bound as script globals.
+    int HandleGetMessage(lua_State* L);
+    int CreateCustomWindow(lua_State* L);
+    int PostWindowMessage(lua_State* L);
+    int PostWindowMessageToParent(lua_State* L);
+    TMessage* CreateCloseMessage();
+    void PostChildCreate(TLuaTable* table, str typeName);
+    void SetPosition(str name, int x, int y);
+    void SetWindowName(str name);
+    void FillRect(TLuaTable* rect, TLuaTable* color);
+    bool EnableWindow(str name, bool on);
+    void PopWindow();
+    void SetFocus(str name);
+    void UpdateWindow();
+    str PushModal(str name);
+    void ClearModalChildren();
+    int GetWindowDepth();
+    void PopModal(str name);
+    str LookupString(str id, str p1, str p2, str p3, str p4, str p5);
+    bool StartMovie(str name, bool translate, bool allowInput);
+    bool IsMoviePlaying();
+    void StopMovie();
+    void DestroyWindow(str name);
+    void FitToChildren();
+    str GetLabel(str name);
+    void SetLabel(str name, str text);
+    void SetBitmap(str name, str image, float scale);
+    bool ImageLoaded(str name);
+    void SelectLayer(int layer);
+    bool GetButtonToggleState(str name);
+    void SetButtonToggleState(str name, bool on);
 
 private:
-    lua_State* mState;
+    enum EWaitState { kFailed = 0, kNew = 1, kWaiting = 3 };
+
+    void RegisterGlobals();
+    void RunGuiScript();
+    // The last entry of the creation stack; null when none.
+    TWindow* CurrentWindow() const;
+    // The window of that name under the top modal window.
+    TWindow* FindInTopModal(str const& name) const;
+    // The first window of that name under the top modal window or one of its ancestors.
+    TWindow* FindFromTopModal(str const& name) const;
+    // Drops the window and its subtree from the creation stack before it is destroyed.
+    void ForgetWindow(TWindow* window);
+    void PushMessageValue(TMessage* message);
+    void RunQueued(char const* global, char const* append);
+
+    std::vector<TWindow*> mCreationStack;
+    std::map<str, intptr_t> mWindowTypes;
+    int mWaitState = kNew;
     bool mStringTable = false;
+    TFlashHost* mMovie = nullptr;
 };

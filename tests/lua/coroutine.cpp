@@ -117,4 +117,20 @@ TEST_F(Coroutine, CollectionWhileCoroutineRunsKeepsIt) {
   EXPECT_EQ(2000, lua_tonumber(co, -1));
 }
 
+// Resumes a new coroutine running the global "body"; returns what it returned, or its message.
+int resumeNew(lua_State* L) {
+  lua_State* co = lua_newthread(L);
+  lua_pushstring(co, "body");
+  lua_gettable(co, LUA_GLOBALSINDEX);
+  lua_resume(co, 0);
+  lua_xmove(co, L, lua_gettop(co));
+  return lua_gettop(L) - 1;
+}
+
+TEST_F(Coroutine, EndlesslyNestedResumesStop) {
+  lua_register(L, "resumenew", resumeNew);
+  ASSERT_EQ(0, s.run("function body() return resumenew() end print(body())"));
+  EXPECT_EQ("C stack overflow\n", s.output());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "lua/lgc.h"
+#include "lua/lmem.h"
 #include "lua/lobject.h"
 #include "lua/lstate.h"
 #include "script.h"
@@ -179,6 +180,29 @@ TEST_F(State, WideConstantKeptAliveByItsPrototype) {
   collect(s.L);
   ASSERT_EQ(0, s.run("print(f())"));
   EXPECT_EQ("only here\n", s.output());
+}
+
+TEST_F(State, ArrayGrowth) {
+  Script s;
+  lua_State* L = s.L;
+  struct {
+    int size;
+    int limit;
+    int grown;
+  } cases[] = {{0, 100, 4}, {2, 100, 4}, {10, 100, 20}, {50, 100, 100}, {60, 100, 100}};
+  for (const auto& c : cases) {
+    int size = c.size;
+    void* block = luaM_growaux(L, luaM_malloc(L, size), &size, 1, c.limit, "overflow");
+    EXPECT_EQ(c.grown, size) << c.size;
+    luaM_free(L, block, size);
+  }
+  lua_pushcclosure(L, [](lua_State* L) -> int {
+    int size = 97;
+    luaM_growaux(L, nullptr, &size, 1, 100, "constant table overflow");
+    return 0;
+  }, 0);
+  EXPECT_EQ(LUA_ERRRUN, lua_pcall(L, 0, 0, 0));
+  EXPECT_EQ("constant table overflow", s.message());
 }
 
 TEST_F(State, RegistryIsNotReachableThroughTableMetatables) {

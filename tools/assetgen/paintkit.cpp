@@ -47,9 +47,7 @@ void PaintJungle(TCanvas& canvas, uint32_t seed, bool night)
     if (night) {
         canvas.VerticalGradient(0, 0, w, h / 2, Rgb(0x04141F), Rgb(0x0B3A3A));
         canvas.VerticalGradient(0, h / 2, w, h, Rgb(0x0B3A3A), Rgb(0x02120C));
-        PaintGlow(canvas, w * 0.78f, h * 0.18f, 90, Rgb(0xBFEFFF, 0.35f));
-        canvas.Fill(0, 0, w, h, [&](float x, float y) { return CircleDistance(x, y, w * 0.78f, h * 0.18f, 34); },
-                    [](float, float) { return Rgb(0xF2FAFF); });
+        PaintGlow(canvas, w * 0.5f, h * 0.3f, 300, Rgb(0x7FE8FF, 0.25f));
     } else {
         canvas.VerticalGradient(0, 0, w, h * 2 / 5, Rgb(0xF6B55A), Rgb(0xFFE3A0));
         canvas.VerticalGradient(0, h * 2 / 5, w, h, Rgb(0xFFE3A0), Rgb(0x6F9A3A));
@@ -295,3 +293,19 @@ void PaintTitle(TCanvas& canvas, float cx, float cy, float size)
     canvas.Draw(leaf, cx - half - size * 1.0f, cy - size * 0.6f);
     canvas.Draw(leaf, cx + half - size * 0.1f, cy - size * 0.6f);
 }
+
+TCanvas CardPicture(int width, int height, std::string const& title)
+{
+    TCanvas card(width, height);
+    PaintPanel(card, {4, 4, width - 4, height - 4}, 26, Rgb(0x1C5E34), Rgb(0x0A2A16), palette::kGold, 5, 0);
+    card.Shade(8, 8, width - 8, height - 8, [&](float x, float y) {
+        const float d = RoundedBoxDistance(x, y, width / 2.0f, height / 2.0f, width / 2.0f - 9, height / 2.0f - 9, 22);
+        if (d > 0)
+            return TColour{0, 0, 0, 0};
+        return TColour{1, 1, 1, 0.05f * (0.5f + 0.5f * std::sin((x - y) * 0.05f))};
+    });
+    if (!title.empty())
+        PaintText(card, title, GoldStyle(30), width / 2.0f, 34);
+    return card;
+}
+

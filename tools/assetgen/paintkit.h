@@ -39,6 +39,8 @@ float SuitDistance(int suit, float x, float y, float cx, float cy, float size);
 void PaintGlow(TCanvas& canvas, float cx, float cy, float radius, TColour colour);
 // A four-pointed sparkle.
 void PaintSparkle(TCanvas& canvas, float cx, float cy, float radius, TColour colour);
+// A card with a jungle-green face, a gold rim and a title (none when empty).
+TCanvas CardPicture(int width, int height, std::string const& title);
 // The game's name as a logo, centred on (cx, cy).
 void PaintTitle(TCanvas& canvas, float cx, float cy, float size);
 // Big gold lettering with a dark rim and shadow.

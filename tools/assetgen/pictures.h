@@ -3,6 +3,48 @@
 
 #include "canvas.h"
 
+TCanvas PaintMenuScreen();
+TCanvas PaintWaterfall();
+TCanvas PaintButterflies();
+TCanvas PaintMenuTrees();
+TCanvas PaintMenuFrame();
+TCanvas PaintMenuLogo();
+TCanvas PaintMenuButtons();
+
+TCanvas PaintOptionsBackground();
+TCanvas PaintDialogButton(int index);
+TCanvas PaintArrow(bool up);
+TCanvas PaintQuitScreen();
+TCanvas PaintRules();
+TCanvas PaintDialog();
+TCanvas PaintHighScores();
+TCanvas PaintNewHighScore();
+TCanvas PaintHighScoreMonkey();
+TCanvas PaintTutorialCard();
+TCanvas PaintMask();
+
+TCanvas PaintButterflyBackdrop();
+TCanvas PaintButterflyCards();
+TCanvas PaintButterflyPrize(int index);
+TCanvas PaintCoconutBackdrop();
+TCanvas PaintClimbButtons();
+TCanvas PaintMonkeyClimbs();
+TCanvas PaintCoconuts();
+TCanvas PaintMonkeyArrow();
+TCanvas PaintCoconutHelp();
+TCanvas PaintCoconutResult(int place);
+TCanvas PaintCoconutCount();
+TCanvas PaintJackpotStart();
+TCanvas PaintJackpotBackdrop();
+TCanvas PaintJackpotMonkey(bool won);
+TCanvas PaintCrates();
+TCanvas PaintBoulders();
+TCanvas PaintSandstorm();
+TCanvas PaintJackpotHelp();
+TCanvas PaintCratePrizes();
+TCanvas PaintJackpotLost(bool killed);
+TCanvas PaintJackpotWon();
+
 TCanvas PaintLoadingScreen();
 TCanvas PaintLoadingBar();
 TCanvas PaintLogoScreen();

@@ -1,5 +1,6 @@
-// Screen previews beside the assets: the game, free games, paytable, double-up and roulette
-// put together from the generated pictures as the game lays them out, for review.
+// Screen previews beside the assets: the menu, the game, free games, paytable, double-up, roulette,
+// loading and logo
+// screens put together from the generated pictures as the game lays them out, for review.
 #include <string>
 
 #include "jobs.h"
@@ -111,15 +112,30 @@ TCanvas RouletteScreen(std::map<std::string, TCanvas> const& pictures)
     return screen;
 }
 
+TCanvas MenuScreen(std::map<std::string, TCanvas> const& pictures)
+{
+    TCanvas screen = pictures.at("graphics/menuscreen.jpg");
+    screen.Draw(Frame(pictures, "graphics/waterfall.jpg", 3), kMenuWaterfall.left, kMenuWaterfall.top);
+    screen.Draw(pictures.at("graphics/menutrees.png"), 0, 0);
+    screen.Draw(pictures.at("graphics/menulogo.png"), 47, 40);
+    screen.Draw(pictures.at("graphics/menubuttons.png"), kMenuButtonsAt.x, kMenuButtonsAt.y);
+    for (int i = 0; i < 5; ++i)
+        screen.Draw(Frame(pictures, "graphics/butterfly.png", i), 100.0f + 140 * i, 360.0f - 50 * (i % 2));
+    screen.Draw(pictures.at("graphics/menuframe.png"), 0, 0);
+    return screen;
+}
+
 }  // namespace
 
 void WritePreview(TOutput& out)
 {
     const std::map<std::string, TCanvas> pictures = out.Pictures();
-    const TCanvas screens[6] = {GameScreen(pictures, false), GameScreen(pictures, true), PaytableScreen(pictures),
-                                GambleScreen(pictures), RouletteScreen(pictures), pictures.at("graphics/loadingscreen.jpg")};
-    TCanvas sheet(1600, 1800);
-    for (int i = 0; i < 6; ++i)
+    const TCanvas screens[8] = {MenuScreen(pictures),        GameScreen(pictures, false),
+                                GameScreen(pictures, true),  PaytableScreen(pictures),
+                                GambleScreen(pictures),      RouletteScreen(pictures),
+                                pictures.at("graphics/loadingscreen.jpg"), pictures.at("graphics/logoscreen.jpg")};
+    TCanvas sheet(1600, 2400);
+    for (int i = 0; i < 8; ++i)
         sheet.Draw(screens[i], static_cast<float>((i % 2) * 800), static_cast<float>((i / 2) * 600));
     const std::string path = out.Root() + "-screens.png";
     if (!WritePng(path, sheet.ToImage(), false))

@@ -103,8 +103,11 @@ TCanvas Ball()
 void PaintCell(TCanvas& canvas, Rect r, TColour fill, std::string const& label, float size)
 {
     canvas.FillRect(r.left, r.top, r.right, r.bottom, fill);
+    TTextStyle style = PlainStyle(size);
+    style.outline = 0;  // the pocket colour stays clear round the numerals
+    style.shadow = 1;
     if (!label.empty())
-        PaintText(canvas, label, FitText(label, PlainStyle(size), r.Width() - 4.0f), (r.left + r.right) / 2.0f,
+        PaintText(canvas, label, FitText(label, style, r.Width() - 4.0f), (r.left + r.right) / 2.0f,
                   (r.top + r.bottom) / 2.0f);
 }
 
@@ -203,12 +206,17 @@ TCanvas PaintWheelSheet()
             TCanvas layer(kWheelW, kWheelH);
             const float turn = (frame + sub / 3.0f) * 2 * kPi / frames;
             layer.DrawRotated(face, kWheelW / 2.0f, kWheelH / 2.0f, 1.0f, turn);
-            const float ballAngle = -2 * turn;
-            const float radius = (kTrack + kPockets) / 2;
-            layer.Draw(ball, kWheelW / 2.0f + radius * std::sin(ballAngle) - 7, kWheelH / 2.0f - radius * std::cos(ballAngle) - 7);
             blur.push_back(std::move(layer));
         }
-        sheet.Draw(Average(blur), static_cast<float>((frame % 3) * kWheelW), static_cast<float>((frame / 3) * kWheelH));
+        TCanvas one = Average(blur);
+        // The ball runs the other way round the track, trailing a fading streak.
+        const float radius = (kTrack + kPockets) / 2;
+        for (int trail = 5; trail >= 0; --trail) {
+            const float ballAngle = -2 * (frame - trail * 0.12f) * 2 * kPi / frames + 0.8f;
+            one.Draw(ball, kWheelW / 2.0f + radius * std::sin(ballAngle) - 7, kWheelH / 2.0f - radius * std::cos(ballAngle) - 7,
+                     1.0f, trail == 0 ? 1.0f : 0.12f * (6 - trail));
+        }
+        sheet.Draw(one, static_cast<float>((frame % 3) * kWheelW), static_cast<float>((frame / 3) * kWheelH));
     }
     return sheet;
 }

@@ -1,5 +1,6 @@
 // The screens: loading, the maker's logo, the game backdrops, the control strip, the paytable
 // and the free-games card.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -122,8 +123,7 @@ TCanvas PaintButtonStrip()
         return Scale(Mix(Rgb(0x5A3A1A), Rgb(0x2A1808), y / 90), 1 + grain);
     });
     strip.FillRect(0, 0, 800, 3, palette::kDeepGold);
-    TTextStyle caption = GoldStyle(10);
-    PaintText(strip, "LINE BET", caption, 58, 16);
+    PaintText(strip, "LINE BET", GoldStyle(9), 62, 9);
     TCanvas sheet(800, kButtonStripHeight * kStripFrames);
     for (int frame = 0; frame < kStripFrames; ++frame) {
         TCanvas one = strip;
@@ -163,12 +163,22 @@ TCanvas PaintPaytable()
     TCanvas canvas(800, 600);
     PaintJungle(canvas, 23, true);
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.55f));
-    PaintPanel(canvas, {20, 12, 780, 530}, 24, Rgb(0x0E3A22, 0.92f), Rgb(0x06200F, 0.95f), palette::kGold, 4, 8);
+    PaintPanel(canvas, {20, 12, 780, 592}, 24, Rgb(0x0E3A22, 0.92f), Rgb(0x06200F, 0.95f), palette::kGold, 4, 8);
+    // The open middle: the game's name, the big monkey and the free-games rules.
+    TCanvas monkey = TTextPainter::ForThisThread().Emoji(kFeatureWildGlyph, 120);
+    canvas.DrawShadow(monkey, 340, 262, 1.0f, 6, Rgb(0x000000, 0.6f));
+    canvas.Draw(monkey, 340, 258);
+    PaintTitle(canvas, 410, 410, 26);
+    TTextStyle rule = PlainStyle(13, Rgb(0xFFF3C8));
+    PaintText(canvas, "Free games pay every win double", rule, 410, 448);
+    PaintText(canvas, "Bananas in free games add more spins", rule, 410, 468);
+    PaintText(canvas, "Win on a line, then gamble it on cards or roulette", rule, 410, 488);
     PaintText(canvas, "PAYTABLE", GoldStyle(40), 400, 52);
     TTextStyle note = PlainStyle(14, Rgb(0xE8F5D8));
     PaintText(canvas, "Wins pay on 25 lines from the left. Pays shown per line at your bet.", note, 400, 88);
     for (PaytableEntry const& entry : kPaytableEntries) {
-        const Rect slot{entry.at.x - 6, entry.at.y - 6, entry.at.x + kPaytableSymbolWidth + 206,
+        // The pay lines are written from the picture's right edge; plates stop short of the next one.
+        const Rect slot{entry.at.x - 6, entry.at.y - 6, std::min(entry.at.x + kPaytableSymbolWidth + 124, 772),
                         entry.at.y + kPaytableSymbolHeight + 6};
         PaintPanel(canvas, slot, 12, Rgb(0x174D2C, 0.9f), Rgb(0x0A2A16, 0.9f), palette::kDeepGold, 2, 3);
         // The symbol is drawn over this plate by the game; the plate shows it before that.
@@ -180,8 +190,8 @@ TCanvas PaintPaytable()
                                   {"BUTTERFLY", "2 or more open the butterfly bonus"}};
     const int specialX[3] = {49, 306, 564};
     for (int i = 0; i < 3; ++i) {
-        PaintText(canvas, specials[i][0], GoldStyle(15), specialX[i] + 45.0f + 103, 214);
-        PaintText(canvas, specials[i][1], FitText(specials[i][1], PlainStyle(11, Rgb(0xDDEEDD)), 200), specialX[i] + 148.0f, 232);
+        PaintText(canvas, specials[i][0], GoldStyle(13), specialX[i] + 105.0f, 220);
+        PaintText(canvas, specials[i][1], FitText(specials[i][1], PlainStyle(10, Rgb(0xDDEEDD)), 206), specialX[i] + 105.0f, 234);
     }
     PaintPill(canvas, kPaytableExit, "BACK TO GAME", Rgb(0xE0641C), EButtonState::kNormal, 16);
     return canvas;

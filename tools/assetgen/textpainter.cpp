@@ -8,28 +8,52 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 char const kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu/";
 char const kEmojiFile[] = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
+// The mask grown by radius: a two-pass chamfer distance to the covered pixels, so the cost does
+// not grow with the radius.
 TCanvas Dilated(TCanvas const& mask, float radius)
 {
-    const int r = static_cast<int>(std::ceil(radius));
-    TCanvas out(mask.Width(), mask.Height());
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x) {
-            float best = 0;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= mask.Width() || sy >= mask.Height())
-                        continue;
-                    const float edge = std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-                    best = std::max(best, mask.At(sx, sy).a * edge);
-                }
-            out.At(x, y) = TColour{best, best, best, best};
+    const int w = mask.Width(), h = mask.Height();
+    std::vector<float> distance(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = mask.At(x, y).a;
+            distance[static_cast<size_t>(y) * w + x] = a >= 0.5f ? 0.5f - a : 1e6f;
+        }
+    const float diagonal = 1.41421356f;
+    auto relax = [&](int x, int y, int dx, int dy, float step) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+            return;
+        float& d = distance[static_cast<size_t>(y) * w + x];
+        d = std::min(d, std::max(0.0f, distance[static_cast<size_t>(ny) * w + nx]) + step);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 1);
+            relax(x, y, 0, -1, 1);
+            relax(x, y, -1, -1, diagonal);
+            relax(x, y, 1, -1, diagonal);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 1);
+            relax(x, y, 0, 1, 1);
+            relax(x, y, 1, 1, diagonal);
+            relax(x, y, -1, 1, diagonal);
+        }
+    TCanvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = distance[static_cast<size_t>(y) * w + x];
+            const float a = std::max(mask.At(x, y).a, std::clamp(radius + 0.5f - d, 0.0f, 1.0f));
+            out.At(x, y) = TColour{a, a, a, a};
         }
     return out;
 }

@@ -1,0 +1,33 @@
+// Random draws of the machine components.
+#include "machinerandom.h"
+
+#include "core/platform.h"
+#include "core/random.h"
+
+namespace {
+
+std::function<uint32_t()>& Source()
+{
+    static std::function<uint32_t()> source;
+    return source;
+}
+
+}  // namespace
+
+uint32_t MachineRand()
+{
+    if (Source())
+        return Source()();
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->Rand() : 0;
+}
+
+unsigned MachineRandBelow(unsigned n)
+{
+    return RandIndex(MachineRand(), n);
+}
+
+void SetMachineRandSource(std::function<uint32_t()> source)
+{
+    Source() = std::move(source);
+}

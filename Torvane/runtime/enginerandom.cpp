@@ -1,0 +1,15 @@
+// The engine's random draws from the platform's generator: R in [0, 1], indices and variations.
+#include "enginerandom.h"
+
+#include "core/platform.h"
+#include "core/random.h"
+
+float EngineRandom() { return RandUnit(TPlatform::GetInstance()->Rand()); }
+
+unsigned EngineRandomIndex(unsigned n) { return RandIndex(TPlatform::GetInstance()->Rand(), n); }
+
+float EngineVariation(float v)
+{
+    float const part = EngineRandom() * v;
+    return (TPlatform::GetInstance()->Rand() & 1) ? 1 - part : 1 + part;
+}

@@ -1,0 +1,109 @@
+// The platform with recorded sound and an 800 x 600 display, for the framework widgets' tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/platform.h"
+#include "core/renderer.h"
+#include "core/screen.h"
+#include "core/texture.h"
+#include "core/windowmanager.h"
+#include "linux/recordingsoundbackend.h"
+#include "support/faketime.h"
+#include "support/soundplatform.h"
+#include "windowprobe.h"
+
+class WidgetTest : public testing::Test {
+protected:
+    WidgetTest() : mTime(1000)
+    {
+        mSound.platform->SetDisplay(800, 600, false);
+        mManager = TWindowManager::GetInstance();
+        mScreen = mManager->GetScreen();
+        mLogger = new ProbeModal(&mLog, "logger");
+        mLogger->SetWindowSize(800, 600);
+        mManager->PushModal(mLogger);
+    }
+
+    void Send(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0)
+    {
+        TEvent event = MakeEvent(type, x, y, code);
+        mManager->HandleEvent(&event);
+    }
+
+    // The messages delivered since the last call, as "window message type text target".
+    std::vector<std::string> Messages()
+    {
+        mManager->DispatchMessages();
+        std::vector<std::string> messages;
+        for (std::string const& entry : mLog) {
+            if (entry.find(" message ") != std::string::npos)
+                messages.push_back(entry);
+        }
+        mLog.clear();
+        return messages;
+    }
+
+    // The number of sounds started since the last call.
+    int SoundsStarted()
+    {
+        std::vector<std::string> const& commands = mSound.backEnd->Commands();
+        int started = int(std::count_if(commands.begin(), commands.end(), [](std::string const& c) {
+            return c.find(" buffer ") != std::string::npos;
+        }));
+        mSound.backEnd->ClearCommands();
+        return started;
+    }
+
+    // A texture whose pixels come from the function, with (0, 0) the top-left corner.
+    static std::shared_ptr<TTexture> MakeTexture(int width, int height, TColor32 (*colour)(int x, int y))
+    {
+        std::shared_ptr<TTexture> texture = TTexture::Create(unsigned(width), unsigned(height), true);
+        TColor32* pixels = nullptr;
+        unsigned pitch = 0;
+        if (!texture->Lock(&pixels, &pitch))
+            return texture;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                pixels[unsigned(y) * pitch + unsigned(x)] = colour(x, y);
+        }
+        texture->Unlock();
+        return texture;
+    }
+
+    // The next frame's pixels at the given points, as "red,green,blue" each.
+    std::vector<std::string> Capture(std::vector<TPoint> const& points)
+    {
+        std::shared_ptr<TTexture> capture = TTexture::Create(800, 600, false);
+        TRenderer::GetInstance()->SetCaptureTexture(capture);
+        mTime.Set(mTime.Now() + 1000);
+        mManager->InvalidateScreen();
+        Send(TEvent::kIdle);
+        std::vector<std::string> colours;
+        TColor32* pixels = nullptr;
+        unsigned pitch = 0;
+        if (!capture->Lock(&pixels, &pitch))
+            return colours;
+        for (TPoint const& p : points) {
+            TColor32 c = pixels[unsigned(p.y) * pitch + unsigned(p.x)];
+            colours.push_back(std::to_string(c.Red()) + "," + std::to_string(c.Green()) + ","
+                              + std::to_string(c.Blue()));
+        }
+        capture->Unlock();
+        return colours;
+    }
+
+    SoundPlatform mSound;
+    FakeTime mTime;
+    ProbeLog mLog;
+    TWindowManager* mManager = nullptr;
+    TScreen* mScreen = nullptr;
+    ProbeModal* mLogger = nullptr;
+};
