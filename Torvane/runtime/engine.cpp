@@ -80,22 +80,8 @@ void RunMainLoop(TPlatform* platform)
     while (!Quit) {
         TEvent event;
         platform->GetEvent(&event);
-        TWindowManager* manager = TWindowManager::GetInstance();
-        if (event.mType == TEvent::kQuit)
+        if (!RunEngineTurn(platform, event))
             break;
-        if (event.mType == TEvent::kCloseRequest)
-            platform->Exit(0);
-        if (event.mType == TEvent::kActivate)
-            Active = event.mCode != 0;
-        if ((event.mType == TEvent::kKeyDown || event.mType == TEvent::kKeyUp) && !TextEditHasFocus(manager))
-            HandleKeyEvent(event, event.mType == TEvent::kKeyDown);
-        if (Paused || !Active)
-            continue;
-        NoteActivity(event);
-        if (event.mType == TEvent::kFullscreenToggle)
-            ToggleFullScreen();
-        if (manager)
-            manager->HandleEvent(&event);
     }
 }
 
@@ -129,6 +115,27 @@ void Initialize(TPlatform* platform, char const* title, unsigned width, unsigned
         load();
     RunMainLoop(platform);
     StopServices(unload);
+}
+
+bool RunEngineTurn(TPlatform* platform, TEvent event)
+{
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (event.mType == TEvent::kQuit)
+        return false;
+    if (event.mType == TEvent::kCloseRequest && platform)
+        platform->Exit(0);
+    if (event.mType == TEvent::kActivate)
+        Active = event.mCode != 0;
+    if ((event.mType == TEvent::kKeyDown || event.mType == TEvent::kKeyUp) && !TextEditHasFocus(manager))
+        HandleKeyEvent(event, event.mType == TEvent::kKeyDown);
+    if (Paused || !Active)
+        return true;
+    NoteActivity(event);
+    if (event.mType == TEvent::kFullscreenToggle)
+        ToggleFullScreen();
+    if (manager)
+        manager->HandleEvent(&event);
+    return true;
 }
 
 void Finalize() { Quit = true; }

@@ -6,10 +6,13 @@
 class CTVWindow;
 class TClock;
 class TPlatform;
+struct TEvent;
 
 // Runs the engine from start to end; returns when the main loop has ended.
 void Initialize(TPlatform* platform, char const* title, unsigned width, unsigned height, bool fullScreen,
                 void (*load)(), void (*unload)());
+// One turn of the main loop over a fetched event; false when the loop ends.
+bool RunEngineTurn(TPlatform* platform, TEvent event);
 // The loop ends after the current turn; the root's children are destroyed before unload runs.
 void Finalize();
 // Toggles the pause and the engine clock with it: paused, no event reaches the windows.
