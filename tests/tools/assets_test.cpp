@@ -262,7 +262,7 @@ TEST(GeneratedAssets, StringTableHoldsTheGameLabels)
         EXPECT_NE(text, "#####") << label;
         EXPECT_FALSE(text.empty()) << label;
     }
-    EXPECT_EQ(std::string(table.GetString("options_text_19").c_str()), "Borrow 100% more");
+    EXPECT_EQ(std::string(table.GetString("tip9").c_str()), "Short of credits? The bank lends at 0% interest.");
 }
 
 TEST(GeneratedAssets, EveryCreditsGuidVerifies)

@@ -5,6 +5,7 @@
 
 #include "jobs.h"
 #include "paintkit.h"
+#include "paths.h"
 
 using namespace manifest;
 
@@ -57,6 +58,11 @@ TCanvas GameScreen(std::map<std::string, TCanvas> const& pictures, bool feature)
     }
     screen.Draw(Frame(pictures, "graphics/buttons.jpg", feature ? 5 : 0), 0, kButtonStripTop);
     PaintReadouts(screen);
+    // The hover trail of one button, as its path runs.
+    TCanvas spark = pictures.at("graphics/image15.png");
+    PathShape const& trail = kPathShapes[feature ? 10 : 0];
+    for (Point p : PathPoints(trail))
+        screen.Draw(spark, p.x - 8.0f, p.y + (trail.strip ? kButtonStripTop : 0) - 8.0f, 0.5f);
     return screen;
 }
 
