@@ -247,6 +247,8 @@ constexpr int kCardColumnsX[5] = {86, 219, 352, 485, 618};
 constexpr Point kClimbButtonsAt{41, 508};
 inline constexpr Rect kClimbButtons[3] = {{6, 26, 182, 72}, {273, 26, 449, 72}, {531, 26, 707, 72}};
 constexpr int kCoconutTreeOffsets[3] = {0, 265, 513};
+inline constexpr Point kCoconutPositions[8] = {{121, 86}, {118, 129}, {150, 125}, {142, 162},
+                                               {83, 95},  {166, 96},  {79, 135},  {98, 162}};
 constexpr int kMonkeyClimbX[3] = {100, 365, 620};
 constexpr int kMonkeyRestY = 408;
 constexpr int kMonkeyTopY = 207;
