@@ -281,6 +281,9 @@ TEST_F(CTVFontTest, BuffersGrowWithTheTextUpToTheIndexLimit)
     EXPECT_EQ(font.GetCapacity(), CTVFont::kMostCharacters);
     EXPECT_EQ(font.GetQuadCount(), CTVFont::kMostCharacters);
     EXPECT_EQ(Quads(), CTVFont::kMostCharacters);
+    // The batch grew for this text; later tests start from its first size.
+    Flush();
+    ReleaseBatchData();
 }
 
 }  // namespace
