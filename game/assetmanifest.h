@@ -91,6 +91,8 @@ inline constexpr Picture kPictures[] = {
     {"graphics/bankmywins.png",       209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
     {"graphics/borrow100.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
     {"graphics/resetbank.png",        209,  100, 209,  50,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionscheckbox.png",   28,   14,  14,  14,  2, true,  Store::kFile,  0, 0},
+    {"graphics/optionsslider.png",     20,   29,  20,  29,  1, true,  Store::kFile,  0, 0},
     {"graphics/optionsuparrow.png",    28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
     {"graphics/optionsdownarrow.png",  28,   38,  28,  19,  2, true,  Store::kFile,  0, 0},
     {"graphics/quitscreen.png",       350,  350, 350, 350,  1, true,  Store::kFile,  0, 0},
@@ -211,6 +213,10 @@ inline constexpr DialogButton kDialogButtons[] = {
     {"graphics/continuegame.png", "CONTINUE"},
 };
 constexpr Rect kRulesClose{685, 531, 765, 561};
+// The options panel: its groups of widgets and the two slider tracks, in the panel's coordinates.
+inline constexpr Rect kOptionsGroups[] = {{10, 8, 292, 240}, {10, 246, 292, 376}, {302, 8, 590, 178}, {302, 195, 590, 330}};
+inline constexpr Rect kOptionsSliders[] = {{63, 176, 245, 205}, {63, 212, 245, 241}};
+constexpr Rect kOptionsTimer{300, 355, 549, 389};
 constexpr Rect kHighScoresExit{298, 521, 489, 573};
 constexpr Rect kNewHighScoreAmount{127, 265, 433, 402};
 constexpr Rect kRulesTutorials{553, 531, 675, 561};
@@ -241,6 +247,8 @@ constexpr int kCardColumnsX[5] = {86, 219, 352, 485, 618};
 constexpr Point kClimbButtonsAt{41, 508};
 inline constexpr Rect kClimbButtons[3] = {{6, 26, 182, 72}, {273, 26, 449, 72}, {531, 26, 707, 72}};
 constexpr int kCoconutTreeOffsets[3] = {0, 265, 513};
+inline constexpr Point kCoconutPositions[8] = {{121, 86}, {118, 129}, {150, 125}, {142, 162},
+                                               {83, 95},  {166, 96},  {79, 135},  {98, 162}};
 constexpr int kMonkeyClimbX[3] = {100, 365, 620};
 constexpr int kMonkeyRestY = 408;
 constexpr int kMonkeyTopY = 207;

@@ -158,12 +158,11 @@ static void propagatemarks(GCState* st) {
 }
 
 // Strings are values, never weak: meeting one in a weak table keeps it.
-static bool valismarked(GCState* st, const TObject* o) {
+static bool valismarked(const TObject* o) {
   if (ttisstring(o) || ttiswstring(o)) {
     gcvalue(o)->marked |= MARKBIT;
     return true;
   }
-  (void)st;
   return !iscollectable(o) || ismarked(gcvalue(o));
 }
 
@@ -172,25 +171,25 @@ static void removekey(Node* n) {
   if (iscollectable(gkey(n))) ttype(gkey(n)) = LUA_TDEADKEY;
 }
 
-static void cleartablekeys(GCState* st, GCObject* l) {
+static void cleartablekeys(GCObject* l) {
   for (; l; l = static_cast<Table*>(l)->gclist) {
     Table* h = static_cast<Table*>(l);
     for (int i = sizenode(h) - 1; i >= 0; i--) {
       Node* n = gnode(h, i);
-      if (!ttisnil(gval(n)) && !valismarked(st, gkey(n))) removekey(n);
+      if (!ttisnil(gval(n)) && !valismarked(gkey(n))) removekey(n);
     }
   }
 }
 
-static void cleartablevalues(GCState* st, GCObject* l) {
+static void cleartablevalues(GCObject* l) {
   for (; l; l = static_cast<Table*>(l)->gclist) {
     Table* h = static_cast<Table*>(l);
     for (int i = 0; i < h->sizearray; i++) {
-      if (!valismarked(st, &h->array[i])) setnilvalue(&h->array[i]);
+      if (!valismarked(&h->array[i])) setnilvalue(&h->array[i]);
     }
     for (int i = sizenode(h) - 1; i >= 0; i--) {
       Node* n = gnode(h, i);
-      if (!ttisnil(gval(n)) && !valismarked(st, gval(n))) removekey(n);
+      if (!ttisnil(gval(n)) && !valismarked(gval(n))) removekey(n);
     }
   }
 }
@@ -301,19 +300,19 @@ static lu_mem mark(lua_State* L) {
   traversestack(&st, mainthread);
   if (L != mainthread) markobject(&st, L);
   propagatemarks(&st);
-  cleartablevalues(&st, st.wkv);
-  cleartablevalues(&st, st.wv);
+  cleartablevalues(st.wkv);
+  cleartablevalues(st.wv);
   GCObject* wkv = st.wkv;
   st.wkv = nullptr;
   st.wv = nullptr;
   lu_mem deadmem = separateudata(L);
   marktmu(&st);
   propagatemarks(&st);
-  cleartablekeys(&st, wkv);
-  cleartablekeys(&st, st.wk);
-  cleartablevalues(&st, st.wv);
-  cleartablekeys(&st, st.wkv);
-  cleartablevalues(&st, st.wkv);
+  cleartablekeys(wkv);
+  cleartablekeys(st.wk);
+  cleartablevalues(st.wv);
+  cleartablekeys(st.wkv);
+  cleartablevalues(st.wkv);
   return deadmem;
 }
 

@@ -42,8 +42,7 @@ enum OpMode { iABC, iABx, iAsBx };
   (cast(Instruction, o) | (cast(Instruction, a) << POS_A) | (cast(Instruction, b) << POS_B) | (cast(Instruction, c) << POS_C))
 #define CREATE_ABx(o, a, bc) (cast(Instruction, o) | (cast(Instruction, a) << POS_A) | (cast(Instruction, bc) << POS_Bx))
 
-// Operands from MAXSTACK up name constants.
-#define MAXINDEXRK (MAXARG_B - MAXSTACK)
+// A register operand that names no register.
 #define NO_REG MAXARG_A
 
 enum OpCode {

@@ -6,7 +6,6 @@
 
 #define tostring(L, o) ((ttype(o) == LUA_TSTRING) || (luaV_tostring(L, o)))
 #define tonumber(o, n) (ttype(o) == LUA_TNUMBER || (((o) = luaV_tonumber(o, n)) != nullptr))
-#define equalobj(L, o1, o2) (ttype(o1) == ttype(o2) && luaV_equalval(L, o1, o2))
 
 int luaV_lessthan(lua_State* L, const TObject* l, const TObject* r);
 int luaV_equalval(lua_State* L, const TObject* t1, const TObject* t2);

@@ -22,6 +22,11 @@ uint32_t MachineRand()
     return platform ? platform->Rand() : 0;
 }
 
+float MachineRandUnit()
+{
+    return RandUnit(MachineRand());
+}
+
 unsigned MachineRandBelow(unsigned n)
 {
     return RandIndex(MachineRand(), n);

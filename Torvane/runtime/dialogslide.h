@@ -4,7 +4,7 @@
 #include "core/vec.h"
 
 // The direction of motion, for sliding in and out alike.
-enum DialogDirection { kDialogRight = 0, kDialogLeft = 1, kDialogDown = 2, kDialogUp = 3 };
+enum DialogDirection : unsigned { kDialogRight = 0, kDialogLeft = 1, kDialogDown = 2, kDialogUp = 3 };
 
 class CTVDialogSlide {
 public:

@@ -6,7 +6,7 @@
 
 #include "core/vec.h"
 
-enum TileDirection {
+enum TileDirection : unsigned {
     kTilesFromTop = 0,
     kTilesFromBottom = 1,
     kTilesFromLeft = 2,

@@ -11,9 +11,13 @@ constexpr int32_t kResyncAfter = 1000;
 
 uint32_t timeOn(TClock const* clock) { return clock ? clock->GetTime() : TPlatform::Timer(); }
 
+// A live deadline never takes the value that marks a paused task: one that would is a
+// millisecond earlier.
+uint32_t deadline(uint32_t next) { return next == TAnimTask::kNoDeadline ? next - 1 : next; }
+
 }  // namespace
 
-TAnimTask::TAnimTask(TClock* clock) : mNext(timeOn(clock)), mClock(clock) {}
+TAnimTask::TAnimTask(TClock* clock) : mNext(deadline(timeOn(clock))), mClock(clock) {}
 
 uint32_t TAnimTask::now() const { return timeOn(mClock); }
 
@@ -22,9 +26,9 @@ int TAnimTask::SetDelay(unsigned int delay, bool repeat, bool fromNow, bool catc
     mCatchUp = catchUp;
     mPeriod = repeat ? delay : 0;
     if (!fromNow && !IsPaused()) {
-        mNext += delay;
+        mNext = deadline(mNext + delay);
     } else {
-        mNext = now() + delay;
+        mNext = deadline(now() + delay);
     }
     return int(mPeriod);
 }
@@ -42,7 +46,7 @@ void TAnimTask::SetClock(TClock* clock) {
     }
     uint32_t const d = now() - mNext;
     mClock = clock;
-    mNext = now() + d;
+    mNext = deadline(now() + d);
 }
 
 bool TAnimTask::Ready(ETaskContext context) {
@@ -56,7 +60,7 @@ bool TAnimTask::DoTask() {
     uint32_t const present = now();
     if (int32_t(present - mNext) > kResyncAfter) mNext = now();
     for (;;) {
-        mNext = mFromNow ? present + mPeriod : mNext + mPeriod;
+        mNext = deadline(mFromNow ? present + mPeriod : mNext + mPeriod);
         if (!Animate()) return false;
         if (!mCatchUp || mPeriod == 0 || present <= mNext) return true;
     }

@@ -3,15 +3,18 @@
 
 #include <cmath>
 
+#include "core/image.h"
+#include "core/luawrapper.h"
 #include "core/message.h"
 #include "core/modalwindow.h"
 #include "core/screen.h"
 #include "core/sound.h"
 #include "core/soundinstance.h"
+#include "core/stylevalue.h"
 #include "core/text.h"
 #include "core/texture.h"
 #include "core/windowmanager.h"
-#include "core/stylenumber.h"
+#include "core/windowscript.h"
 #include "core/windowstyle.h"
 
 namespace {
@@ -51,6 +54,17 @@ public:
 };
 
 }  // namespace
+
+TButton::LuaAction::~LuaAction()
+{
+    delete mFunction;
+}
+
+void TButton::LuaAction::DoAction(TButton* button)
+{
+    TMessage* message = new TMessage(TMessage::kLuaAction, str("LuaAction:") + button->GetName());
+    TWindowManager::GetInstance()->OnScriptMessage(message, mFunction);
+}
 
 void* TButtonDynamicCreate()
 {
@@ -297,6 +311,8 @@ bool TButton::DoCommand()
     if (IsClose()) {
         if (TModalWindow* modal = FindParentModal())
             manager->PostWindowMessage(new TMessage(TMessage::kCloseWindow, modal->GetWindowIdText()));
+        if (TWindowScript* script = manager->GetScript())
+            script->SetGlobalString("gReturnValue", mName);
     }
     TWindow* target = mParent;
     if (SendsToParent()) {
@@ -331,6 +347,7 @@ void TButton::Init(TWindowStyle& style)
     str mask = style.GetString("mask", "");
     SetType(unsigned(StyleInt(style, "type", 0)));
     InvalidateWindowScreen();
+    float scale = float(style.GetNumber("scale", 1));
     bool sendToParent = style.GetBool("sendToParent", false);
     bool beginGroup = style.GetBool("beginGroup", false);
     bool close = style.GetBool("close", false);
@@ -348,7 +365,37 @@ void TButton::Init(TWindowStyle& style)
         SetSound(kMouseHover, rollover);
     if (mask.length() > 0)
         SetClickMask(TTexture::Get(mask, 0));
+    if (TLuaTable* graphics = StyleTable(style, "graphics")) {
+        MakeLayerImages(graphics, style, scale);
+        delete graphics;
+        FitToChildren();
+    }
+    if (TLuaFunction* command = style.GetFunction("command"))
+        SetCommand(new LuaAction(command));
     SetCurrentLayer(kAllLayers);
+}
+
+void TButton::MakeLayerImages(TLuaTable* graphics, TWindowStyle& style, float scale)
+{
+    unsigned int flags = (style.GetBool("hflip", false) ? TImage::kHFlip : 0u)
+                         | (style.GetBool("vflip", false) ? TImage::kVFlip : 0u);
+    bool rotate = style.GetBool("rotate", false);
+    int layers = GetType() == kPush ? 3 : 4;
+    TImage* image = nullptr;
+    for (int layer = 0; layer < layers; ++layer) {
+        str name = graphics->GetString(layer + 1, "");
+        if (name.length() > 0) {
+            image = new TImage(true);
+            image->SetTexture(TTexture::Get(name, 0), scale);
+            image->SetName(str::getFormatted("image%d", layer));
+            image->SetDrawFlags(flags);
+            image->SetRotate(rotate);
+        }
+        SetCurrentLayer(layer);
+        // An empty name files the previous layer's image under this layer too.
+        if (image)
+            AdoptChild(image, true);
+    }
 }
 
 void TButton::PostChildrenInit(TWindowStyle& style)

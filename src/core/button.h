@@ -8,6 +8,8 @@
 #include "core/color.h"
 #include "core/layeredwindow.h"
 
+class TLuaFunction;
+class TLuaTable;
 class TSound;
 class TTexture;
 
@@ -25,6 +27,18 @@ public:
     public:
         virtual ~Action() = default;
         virtual void DoAction(TButton* button) = 0;
+    };
+
+    // A script command: the script gets the function with a message naming the button.
+    class LuaAction : public Action {
+    public:
+        // Takes the function.
+        explicit LuaAction(TLuaFunction* function) : mFunction(function) {}
+        ~LuaAction() override;
+        void DoAction(TButton* button) override;
+
+    private:
+        TLuaFunction* mFunction;
     };
 
     TButton();
@@ -78,6 +92,8 @@ private:
     bool InsideClickArea(TPoint const& point) const;
     void PlaySound(EMouseState state) const;
     bool InTopModal() const;
+    // Fills the layers with images named by the table, one a layer.
+    void MakeLayerImages(TLuaTable* graphics, TWindowStyle& style, float scale);
 
     uint8_t mState = 0;
     uint8_t mButtonFlags = 0;

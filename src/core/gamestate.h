@@ -20,9 +20,12 @@ public:
     virtual bool QueryMuteGame() = 0;
 };
 
+class TGameState;
+
 class TGameStateData {
 public:
-    static class TGameState* mGameState;
+    // The store; null when none exists.
+    static TGameState* mGameState;
 
     std::map<str, str> mValues;
     std::list<TGameStateListener*> mListeners;

@@ -117,13 +117,17 @@ int TScript::Resume(int nargs)
     if (status != 0) {
         WriteDbg("lua_resume ERROR: %s", ScriptValueText(mState, -1).c_str());
         lua_pop(mState, 1);
+    } else if (!CoroutineActive()) {
+        // A finished script's results would pile up on the base of the stack.
+        lua_settop(mState, 0);
     }
     return status;
 }
 
 bool TScript::Animate()
 {
-    if (Resume(0) != 0 || !CoroutineActive())
+    // Resuming a script that is not suspended would call whatever lies on the stack.
+    if (!CoroutineActive() || Resume(0) != 0 || !CoroutineActive())
         Pause();
     return true;
 }

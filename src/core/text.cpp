@@ -1,17 +1,19 @@
 // Text windows: building from a style, drawing, scrolling and links that press buttons.
 #include "core/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "core/button.h"
+#include "core/luawrapper.h"
 #include "core/modalwindow.h"
 #include "core/platform.h"
 #include "core/renderer.h"
 #include "core/stringtable.h"
+#include "core/stylevalue.h"
 #include "core/textgraphic.h"
 #include "core/windowmanager.h"
-#include "core/stylenumber.h"
 #include "core/windowstyle.h"
 
 namespace {
@@ -101,6 +103,14 @@ void TText::Init(TWindowStyle& style)
     str face = "__DEFAULT";
     unsigned int size = 16;
     TColor colour(0, 0, 0, 1);
+    if (TLuaTable* font = StyleTable(style, "font")) {
+        face = font->GetString(1, face);
+        size = unsigned(std::max(ToWhole(font->GetNumber(2, size)), 0));
+        colour = font->GetColor(3, colour);
+        delete font;
+    }
+    if (size == 0)
+        size = 12;
     str name = style.GetString("name", "");
     str label = TranslateLabel(style.GetString("label", ""));
     unsigned int defaultFlags = unsigned(StyleInt(style, "defflags", 0));

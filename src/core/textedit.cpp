@@ -8,7 +8,7 @@
 #include "core/message.h"
 #include "core/modalwindow.h"
 #include "core/platform.h"
-#include "core/stylenumber.h"
+#include "core/stylevalue.h"
 #include "core/windowmanager.h"
 #include "core/windowstyle.h"
 

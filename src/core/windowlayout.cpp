@@ -1,8 +1,8 @@
 // Window layout from styles: the coordinate codes for centred, far-edge and to-the-edge placement.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "core/stylevalue.h"
 #include "core/window.h"
 #include "core/windowmanager.h"
 #include "core/windowstyle.h"
@@ -17,19 +17,6 @@ int32_t Clamp(int64_t value)
 {
     return int32_t(std::max<int64_t>(std::numeric_limits<int32_t>::min(),
                                      std::min<int64_t>(std::numeric_limits<int32_t>::max(), value)));
-}
-
-// Truncates toward zero, holding the value inside the int range.
-int ToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    value = std::trunc(value);
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(value);
 }
 
 // A position code for a window of plain size s inside an extent d.
@@ -101,10 +88,10 @@ void TWindow::FixSize(int* pos, int* size, Extent extent, bool centre, bool far,
 
 void TWindow::SizeAndPositionFromStyle(TWindowStyle& style)
 {
-    int x = ToInt(style.GetNumber("x", 0));
-    int y = ToInt(style.GetNumber("y", 0));
-    int w = ToInt(style.GetNumber("w", GetWindowWidth()));
-    int h = ToInt(style.GetNumber("h", GetWindowHeight()));
+    int x = StyleInt(style, "x", 0);
+    int y = StyleInt(style, "y", 0);
+    int w = StyleInt(style, "w", GetWindowWidth());
+    int h = StyleInt(style, "h", GetWindowHeight());
     if (mParent) {
         bool horizontal = x < 0 || w < 0 || w > kCenter || x > kPlain;
         bool vertical = y < 0 || h < 0 || h > kCenter || y > kPlain;
@@ -113,7 +100,7 @@ void TWindow::SizeAndPositionFromStyle(TWindowStyle& style)
     }
     if ((w == 0 && (x < 0 || x > kPlain)) || (h == 0 && (y < 0 || y > kPlain)))
         return;
-    int align = ToInt(style.GetNumber("align", -1));
+    int align = StyleInt(style, "align", -1);
     bool aligned = align != -1;
     unsigned bits = aligned ? unsigned(align) : 0;
     FixSize(&x, &w, &TWindow::GetWindowWidth, bits & kHAlignCenter, bits & kHAlignRight, aligned);

@@ -286,4 +286,6 @@ void TWindowManager::OnDestroyWindow(TWindow* window)
     mModalStack.erase(std::remove(mModalStack.begin(), mModalStack.end(), window), mModalStack.end());
     if (mScreen == window)
         mScreen = nullptr;
+    if (mScript)
+        mScript->OnWindowDestroyed(window);
 }

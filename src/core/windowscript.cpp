@@ -1,6 +1,7 @@
 // The window script: start-up, window types, messages for waiting scripts and movies.
 #include "core/windowscript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/button.h"
@@ -62,6 +63,7 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetLabel", this, &TWindowScript::SetLabel);
     LPCD::Register(L, "_SetBitmap", this, &TWindowScript::SetBitmap);
     LPCD::Register(L, "SetPosition", this, &TWindowScript::SetPosition);
+    LPCD::Register(L, "SetCommand", this, &TWindowScript::SetCommand);
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
     LPCD::Register(L, "GetTimer", &TPlatform::Timer);
@@ -119,6 +121,11 @@ void TWindowScript::NewModalWindow(TWindow* window)
 {
     mCreationStack.clear();
     mCreationStack.push_back(window);
+}
+
+void TWindowScript::OnWindowDestroyed(TWindow* window)
+{
+    mCreationStack.erase(std::remove(mCreationStack.begin(), mCreationStack.end(), window), mCreationStack.end());
 }
 
 TWindow* TWindowScript::CurrentWindow() const
@@ -185,11 +192,8 @@ void TWindowScript::CloseRequested()
     if (!mMovie)
         return;
     StopMovie();
-    if (!CoroutineActive())
-        return;
-    int top = lua_gettop(mState);
-    Resume(0);
-    lua_settop(mState, top);
+    if (CoroutineActive())
+        Resume(0);
 }
 
 bool TWindowScript::EnableStringTable(bool enable)
@@ -257,7 +261,9 @@ int TWindowScript::PostWindowMessageToParent(lua_State* L)
         return 0;
     }
     TWindow* top = manager->GetTopModalWindow();
+    // Dispatch reads the boxed message, so both carry the new target.
     wrapper->mTarget = top ? top->GetParent() : nullptr;
+    wrapper->GetContent()->mTarget = wrapper->mTarget;
     manager->PostWindowMessage(wrapper);
     return 0;
 }

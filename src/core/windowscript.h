@@ -28,6 +28,8 @@ public:
     void PushWindow(TWindow* window);
     // The given window, null too, becomes the only entry of the creation stack.
     void NewModalWindow(TWindow* window);
+    // A window being deleted leaves the creation stack.
+    void OnWindowDestroyed(TWindow* window);
     // Takes the message: it is delivered to a waiting script, queued for one, or deleted.
     // A command is only borrowed.
     bool OnMessage(TMessage* message, TLuaFunction* command);
@@ -41,6 +43,7 @@ public:
 
     // Bound as script globals.
     int HandleGetMessage(lua_State* L);
+    int SetCommand(lua_State* L);
     int CreateCustomWindow(lua_State* L);
     int PostWindowMessage(lua_State* L);
     int PostWindowMessageToParent(lua_State* L);

@@ -4,6 +4,8 @@
 #include "core/button.h"
 #include "core/image.h"
 #include "core/layeredwindow.h"
+#include "core/lpcd.h"
+#include "core/luawrapper.h"
 #include "core/text.h"
 #include "core/texture.h"
 #include "core/windowmanager.h"
@@ -31,6 +33,19 @@ void TWindowScript::SetLabel(str name, str text)
         textWindow->SetText(text);
     else if (TButton* button = window->GetCast<TButton>())
         button->SetLabel(text);
+}
+
+int TWindowScript::SetCommand(lua_State* L)
+{
+    lua_settop(L, 2);
+    str name = LPCD::Get(LPCD::TypeWrapper<str>(), L, 1);
+    TLuaFunction* function = new TLuaFunction(L);
+    TWindow* window = FindInTopModal(name);
+    if (TButton* button = window ? window->GetCast<TButton>() : nullptr)
+        button->SetCommand(new TButton::LuaAction(function));
+    else
+        delete function;
+    return 0;
 }
 
 void TWindowScript::SetBitmap(str name, str image, float scale)

@@ -130,6 +130,21 @@ TEST(AnimTask, SetClockMirrorsTheDistance) {
     EXPECT_TRUE(task.IsPaused());
 }
 
+// Moved to a clock that reads 0 one millisecond before it was due, the deadline would be the
+// pause mark; the task must stay live.
+TEST(AnimTask, AMoveToAFreshClockNeverLooksPaused) {
+    FakeTime time(5000);
+    TClock fresh;
+    fresh.Start();
+    CountingTask task(nullptr);
+    task.SetDelay(1, true, false, true);
+    task.SetClock(&fresh);
+    EXPECT_FALSE(task.IsPaused());
+    EXPECT_TRUE(task.Ready(TTask::kEventPass));
+    EXPECT_TRUE(task.DoTask());
+    EXPECT_EQ(task.calls, 1);
+}
+
 TEST(AnimTask, PausedClockStopsTheTask) {
     FakeTime time(0);
     TClock clock;

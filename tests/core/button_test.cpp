@@ -7,7 +7,7 @@
 
 #include "core/button.h"
 #include "core/layeredwindow.h"
-#include "support/oggwriter.h"
+#include "core/image.h"
 #include "widgetfixture.h"
 
 namespace {
@@ -61,6 +61,36 @@ protected:
         Send(TEvent::kMouseMove, x, y);
         Send(TEvent::kMouseDown, x, y);
         Send(TEvent::kMouseUp, x, y);
+    }
+
+    // A button built from the style as a script builds it: Init, a label child, PostChildrenInit.
+    TButton* BuildButton(std::string const& style)
+    {
+        TButton* button = new TButton;
+        mLogger->AdoptChild(button, true);
+        TWindowStyle& built = Style(style);
+        button->Init(built);
+        TWindow* label = new TWindow;
+        label->SetName("label");
+        button->AdoptChild(label, true);
+        button->PostChildrenInit(built);
+        return button;
+    }
+
+
+    // The names filed under each layer, as "name name|name|...".
+    static std::string Layers(TButton* button)
+    {
+        std::string layers;
+        for (unsigned layer = 0; layer < button->GetLayerCount(); ++layer) {
+            if (layer > 0)
+                layers += "|";
+            std::string names;
+            for (TWindow* child : button->GetLayer(layer))
+                names += std::string(names.empty() ? "" : " ") + child->GetName().c_str();
+            layers += names;
+        }
+        return layers;
     }
 
     str MakeSound(char const* file)
@@ -187,6 +217,7 @@ TEST_F(ButtonTest, ACloseButtonClosesItsDialogBeforeThePress)
     EXPECT_THAT(Messages(), ElementsAre("dialog message 1 " + std::string(dialog->GetWindowIdText().c_str()) + " -",
                                         "logger message 3 done -"));
     EXPECT_EQ(mManager->GetTopModalWindow(), mLogger);
+    EXPECT_EQ(ScriptResult(ScriptState(), "gReturnValue"), "done");
 }
 
 TEST_F(ButtonTest, ACommandThatTakesTheDialogAwayDropsThePress)
@@ -262,6 +293,61 @@ TEST_F(ButtonTest, HoverAndClickSoundsPlayOnTheirStates)
     button->SetFlags(0);
     button->SetState(TButton::kMouseHover);
     EXPECT_EQ(SoundsStarted(), 0);
+}
+
+TEST_F(ButtonTest, TheGraphicsTableFillsTheLayers)
+{
+    std::string a = WriteImage("a.png");
+    std::string c = WriteImage("c.png");
+    struct Case {
+        std::string style;
+        char const* layers;
+        char const* shown;
+        char const* size;
+    } const cases[] = {
+        {"{ graphics = { '" + a + "', '', '" + c + "' }, scale = 2 }", "image0 label|image0 label|image2 label|label",
+         "image0 label", "8x4"},
+        {"{ type = 1, graphics = { '', '" + a + "', '', '" + c + "' }, rotate = true }",
+         "label|image1 label|image1 label|image3 label", "label", "2x4"},
+        {"{ w = 30, h = 10 }", "label|label|label|label", "label", "30x10"},
+        {"{ graphics = 'a.png', w = 30, h = 10 }", "label|label|label|label", "label", "30x10"},
+    };
+    for (Case const& c : cases) {
+        TButton* button = BuildButton(c.style);
+        EXPECT_EQ(Layers(button), c.layers) << c.style;
+        EXPECT_EQ(Shown(button), c.shown) << c.style;
+        EXPECT_EQ(std::to_string(button->GetWindowWidth()) + "x" + std::to_string(button->GetWindowHeight()), c.size)
+            << c.style;
+        mManager->SafeDestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonTest, StyleFlagsSetTheTypeAndTheButtonFlags)
+{
+    TButton* plain = BuildButton("{ w = 40, h = 20 }");
+    TButton* flagged = BuildButton(
+        "{ w = 40, h = 20, type = 2.9, on = true, close = true, default = true, sendToParent = true, beginGroup = true }");
+    EXPECT_EQ(plain->GetType(), TButton::kPush);
+    EXPECT_FALSE(plain->IsOn() || plain->IsClose() || plain->IsDefault() || plain->SendsToParent());
+    EXPECT_FALSE(plain->GetFlags() & TWindow::kWindowGroupStart);
+    EXPECT_EQ(flagged->GetType(), TButton::kRadio);
+    EXPECT_TRUE(flagged->IsOn() && flagged->IsClose() && flagged->IsDefault() && flagged->SendsToParent());
+    EXPECT_TRUE(flagged->GetFlags() & TWindow::kWindowGroupStart);
+    EXPECT_EQ(Shown(flagged), "label");
+    EXPECT_EQ(flagged->GetCurrentLayer(), TButton::kLayerDown);
+}
+
+TEST_F(ButtonTest, AScriptCommandGoesToTheScriptWithTheButtonsName)
+{
+    RunScript(ScriptState(), "gMessageQueue = {} gCommandQueue = {} function gPressed() end");
+    TButton* button = BuildButton("{ name = 'done', x = 100, y = 100, w = 40, h = 20, command = gPressed }");
+    ASSERT_EQ(button->GetWindowWidth(), 40u);
+    Click();
+    EXPECT_EQ(ScriptResult(ScriptState(), "table.getn(gCommandQueue)"), "1");
+    EXPECT_EQ(ScriptResult(ScriptState(), "tostring(gCommandQueue[1] == gPressed)"), "true");
+    // The press reaches the script too, as the logger leaves it unhandled.
+    EXPECT_THAT(Messages(), ElementsAre("logger message 3 done logger"));
+    EXPECT_THAT(ScriptQueue(), ElementsAre("8 LuaAction:done", "3 done"));
 }
 
 }  // namespace

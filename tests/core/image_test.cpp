@@ -5,8 +5,6 @@
 
 #include "core/image.h"
 #include "core/tablestyle.h"
-#include "support/imagefiles.h"
-#include "support/oggwriter.h"
 #include "widgetfixture.h"
 
 namespace {
@@ -37,18 +35,6 @@ protected:
         });
     }
 
-    // A 4 x 2 PNG file; returns its resource name.
-    str WriteImage(char const* file)
-    {
-        TPngSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.rows.assign(4 * 2 * 3, 200);
-        TBytes png = WritePng(spec);
-        std::string path = mSound.folder.Path() + "/" + file;
-        EXPECT_TRUE(WriteBytes(path, std::vector<unsigned char>(png.begin(), png.end())));
-        return str(("::" + path).c_str());
-    }
 };
 
 std::string Size(TWindow const* window)
@@ -120,7 +106,7 @@ TEST_F(ImageTest, WithoutAPictureNothingIsSizedOrDrawn)
 
 TEST_F(ImageTest, StyleOptionsPickTheTextureAndOpacity)
 {
-    str picture = WriteImage("picture.png");
+    std::string picture = WriteImage("picture.png");
     struct Case {
         bool alpha;
         char const* image;

@@ -201,6 +201,20 @@ TEST_F(ScriptTest, TaskPausesWhenTheScriptEndsOrFails)
     EXPECT_TRUE(script.Animate());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "lua_resume ERROR: late\n");
     EXPECT_TRUE(script.IsPaused());
+
+    // A finished script's result is not run by a later step.
+    Run("function Returning() coroutine.yield() return function() gCalled = true end end");
+    lua_pushstring(L, "Returning");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    EXPECT_EQ(script.Resume(0), 0);
+    EXPECT_EQ(script.Resume(0), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    script.SetDelay(0, true, true, false);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(script.Animate());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(script.IsPaused());
+    EXPECT_EQ(Text("tostring(gCalled)"), "nil");
 }
 
 TEST_F(ScriptTest, GlobalStringsAndPops)

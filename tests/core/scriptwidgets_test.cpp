@@ -45,6 +45,18 @@ TEST_F(ScriptWidgetsTest, LabelsOfTextWindowsAndButtons)
     EXPECT_TRUE(mLogger->GetChildWindow("ok")->GetCast<TButton>()->IsOn());
 }
 
+TEST_F(ScriptWidgetsTest, ScriptCommandsOfButtonsReachTheScript)
+{
+    Run("MakeDialog({ Button({ name = 'go' }) }) SetCommand('go', function() gPressed = 'yes' end)"
+        "SetCommand('nowhere', function() end)");
+    TButton* button = mLogger->GetChildWindow("go")->GetCast<TButton>();
+    button->DoCommand();
+    // No script waits: the command and its message are queued.
+    EXPECT_EQ(Text("table.getn(gCommandQueue) .. gMessageQueue[1].name"), "1LuaAction:go");
+    RunScript(L, "gCommandQueue[1]()");
+    EXPECT_EQ(Text("gPressed"), "yes");
+}
+
 TEST_F(ScriptWidgetsTest, PicturesThatDoNotLoadLeaveTheImageEmpty)
 {
     Run("MakeDialog({ Bitmap({ name = 'picture' }) }) SetBitmap('picture', 'missing.png')");

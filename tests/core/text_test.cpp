@@ -6,7 +6,6 @@
 #include "core/button.h"
 #include "core/file.h"
 #include "core/stringtable.h"
-#include "core/tablestyle.h"
 #include "core/text.h"
 #include "core/textgraphic.h"
 #include "widgetfixture.h"
@@ -17,19 +16,18 @@ using testing::ElementsAre;
 
 class TextTest : public WidgetTest {
 protected:
-    TText* AddText(TTableStyle& style)
+    TText* AddText(std::string const& style)
     {
         TText* text = new TText(false);
         mLogger->AdoptChild(text, true);
-        text->Init(style);
+        text->Init(Style(style));
         return text;
     }
 
-    TText* AddText(char const* label, double width = 300, double height = 100)
+    TText* AddText(char const* label, int width = 300, int height = 100)
     {
-        TTableStyle style;
-        style.Set("label", label).Set("w", width).Set("h", height);
-        return AddText(style);
+        return AddText("{ label = [[" + std::string(label) + "]], w = " + std::to_string(width)
+                       + ", h = " + std::to_string(height) + " }");
     }
 
     void LoadStrings()
@@ -61,6 +59,19 @@ TEST_F(TextTest, LabelsAreLookedUpUnlessLiteral)
         mManager->EnableStringTable(previous);
         EXPECT_STREQ(text->GetText().c_str(), c.shown) << c.label << " " << c.lookUp;
     }
+}
+
+TEST_F(TextTest, TheFontTableSetsTheSize)
+{
+    auto height = [&](std::string const& font) {
+        TText* text = AddText("{ label = 'Mg', w = 300, h = 100" + font + " }");
+        return text->GetGraphic()->GetLines()[0]->height;
+    };
+    int standard = height("");
+    EXPECT_EQ(height(", font = { '__DEFAULT', 16, { 1, 0, 0 } }"), standard);
+    EXPECT_GT(height(", font = { '__DEFAULT', 30 }"), standard);
+    EXPECT_EQ(height(", font = { '__DEFAULT', 0 }"), height(", font = { '__DEFAULT', 12 }"));
+    EXPECT_EQ(height(", font = 30"), standard);
 }
 
 TEST_F(TextTest, AnEmptyWindowHasNoGraphic)

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include "core/tablestyle.h"
 #include "core/textedit.h"
 #include "core/textgraphic.h"
 #include "widgetfixture.h"
@@ -28,12 +27,12 @@ public:
 
 class TextEditTest : public WidgetTest {
 protected:
-    RecordingEdit* AddEdit(char const* name, TTableStyle style = TTableStyle())
+    // A 200 x 30 field with the name and the further style fields.
+    RecordingEdit* AddEdit(char const* name, std::string const& fields = "")
     {
         RecordingEdit* edit = new RecordingEdit;
         mLogger->AdoptChild(edit, true);
-        style.Set("name", name).Set("w", 200.0).Set("h", 30.0);
-        edit->Init(style);
+        edit->Init(Style(std::string("{ name = '") + name + "', w = 200, h = 30, " + fields + " }"));
         return edit;
     }
 
@@ -52,7 +51,7 @@ protected:
 
 TEST_F(TextEditTest, TypingStopsAtTheLengthAndReportsTheRefusal)
 {
-    RecordingEdit* edit = AddEdit("name", TTableStyle().Set("length", 4.0));
+    RecordingEdit* edit = AddEdit("name", "length = 4");
     EXPECT_EQ(Type(edit, "abcde"), "11110");
     EXPECT_EQ(Text(edit), "abcd");
     EXPECT_EQ(edit->mRefused, "e");
@@ -77,7 +76,8 @@ TEST_F(TextEditTest, WhatIsTypedAndWhatIsNot)
         {false, "", "ab\b\b\b", "11110", "", 4},
     };
     for (Case const& c : cases) {
-        RecordingEdit* edit = AddEdit("field", TTableStyle().Set("password", c.password).Set("ignore", c.ignore));
+        RecordingEdit* edit = AddEdit("field", std::string("password = ") + (c.password ? "true" : "false") + ", ignore = '"
+                                                  + c.ignore + "'");
         Messages();
         EXPECT_EQ(Type(edit, c.keys), c.answers) << c.keys;
         EXPECT_EQ(Text(edit), c.text) << c.keys;
@@ -131,7 +131,7 @@ TEST_F(TextEditTest, TheFocusedFieldShowsABlinkingCursor)
         {true, false, 500, "*****"},
     };
     for (Case const& c : cases) {
-        RecordingEdit* edit = AddEdit("field", TTableStyle().Set("password", c.password));
+        RecordingEdit* edit = AddEdit("field", c.password ? "password = true" : "");
         edit->SetText("hello");
         edit->OnKeyDown(28, 0);
         edit->OnKeyDown(28, 0);
@@ -146,7 +146,7 @@ TEST_F(TextEditTest, TheFocusedFieldShowsABlinkingCursor)
 
 TEST_F(TextEditTest, MarkupTypedIsShownAsText)
 {
-    RecordingEdit* edit = AddEdit("field", TTableStyle().Set("length", 40.0));
+    RecordingEdit* edit = AddEdit("field", "length = 40");
     std::string typed = "<a id=\"ok\">x</a>\\";
     Type(edit, typed);
     EXPECT_EQ(Text(edit), typed);
@@ -184,7 +184,7 @@ TEST_F(TextEditTest, AnEmptyClipboardLeavesTheText)
 TEST_F(TextEditTest, ALabelIsTheStartingTextAsWritten)
 {
     bool previous = mManager->EnableStringTable(true);
-    RecordingEdit* edit = AddEdit("field", TTableStyle().Set("label", "#7"));
+    RecordingEdit* edit = AddEdit("field", "label = '#7'");
     EXPECT_TRUE(mManager->EnableStringTable(previous));
     EXPECT_EQ(Text(edit), "#7");
     EXPECT_EQ(edit->GetCursor(), 2);

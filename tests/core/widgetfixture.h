@@ -9,14 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "core/lpcd.h"
+#include "core/luawrapper.h"
 #include "core/message.h"
 #include "core/platform.h"
 #include "core/renderer.h"
 #include "core/screen.h"
 #include "core/texture.h"
 #include "core/windowmanager.h"
+#include "core/windowscript.h"
+#include "core/windowstyle.h"
 #include "linux/recordingsoundbackend.h"
+#include "lua/lua.h"
+#include "scripttext.h"
 #include "support/faketime.h"
+#include "support/imagefiles.h"
+#include "support/oggwriter.h"
 #include "support/soundplatform.h"
 #include "windowprobe.h"
 
@@ -30,6 +38,38 @@ protected:
         mLogger = new ProbeModal(&mLog, "logger");
         mLogger->SetWindowSize(800, 600);
         mManager->PushModal(mLogger);
+    }
+
+    lua_State* ScriptState() const { return mManager->GetScript()->GetState(); }
+
+    // The messages the script has queued, as "type text".
+    std::vector<std::string> ScriptQueue()
+    {
+        std::vector<std::string> queued;
+        lua_State* L = ScriptState();
+        int count = std::stoi(ScriptResult(L, "table.getn(gMessageQueue)"));
+        for (int i = 1; i <= count; ++i) {
+            lua_pushstring(L, "gMessageQueue");
+            lua_gettable(L, LUA_GLOBALSINDEX);
+            lua_pushnumber(L, i);
+            lua_gettable(L, -2);
+            TMessage* message = LPCD::Get(L, -1);
+            queued.push_back(message ? std::to_string(message->mType) + " " + message->mText.c_str() : "-");
+            lua_pop(L, 2);
+        }
+        return queued;
+    }
+
+    // A style over the table the expression makes; it lives as long as the test.
+    TWindowStyle& Style(std::string const& expression)
+    {
+        lua_State* L = ScriptState();
+        RunScript(L, "gStyleValue = " + expression);
+        lua_pushstring(L, "gStyleValue");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        mTables.emplace_back(new TLuaTable(L));
+        mStyles.emplace_back(new TWindowStyle(mTables.back().get()));
+        return *mStyles.back();
     }
 
     void Send(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0)
@@ -78,6 +118,19 @@ protected:
         return texture;
     }
 
+    // A 4 x 2 grey PNG file; returns its resource name.
+    std::string WriteImage(char const* file)
+    {
+        TPngSpec spec;
+        spec.width = 4;
+        spec.height = 2;
+        spec.rows.assign(4 * 2 * 3, 200);
+        TBytes png = WritePng(spec);
+        std::string path = mSound.folder.Path() + "/" + file;
+        EXPECT_TRUE(WriteBytes(path, std::vector<unsigned char>(png.begin(), png.end())));
+        return "::" + path;
+    }
+
     // The next frame's pixels at the given points, as "red,green,blue" each.
     std::vector<std::string> Capture(std::vector<TPoint> const& points)
     {
@@ -101,6 +154,8 @@ protected:
     }
 
     SoundPlatform mSound;
+    std::vector<std::unique_ptr<TLuaTable>> mTables;
+    std::vector<std::unique_ptr<TWindowStyle>> mStyles;
     FakeTime mTime;
     ProbeLog mLog;
     TWindowManager* mManager = nullptr;

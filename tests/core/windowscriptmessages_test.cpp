@@ -117,6 +117,10 @@ TEST_F(ScriptedWindowsTest, PostedScriptMessagesComeBackAsTheSameObject)
     EXPECT_EQ(Text("tostring(gMessageQueue[1] == gPosted)"), "true");
     Run("PostMessage(CreateCloseMessage())");
     mManager.DispatchMessages();
+    // A message to the parent of the top modal, which has none, goes to the focus.
+    Run("PostMessageToParent(CreateNamedMessage(kButtonPress, 'up'))");
+    mManager.DispatchMessages();
+    EXPECT_EQ(Text("gMessageQueue[2].name"), "up");
     // The close message named the screen, which is popped.
     EXPECT_EQ(mManager.GetTopModalWindow(), nullptr);
 }
@@ -164,6 +168,13 @@ TEST_F(ScriptedWindowsTest, DestroyedWindowsLeaveTheCreationStack)
     Run("local t = { name = 'child' } Window(t) GenericCreate(t) ClearModalChildren() SetWindowName('again')");
     EXPECT_STREQ(mScreen->GetName().c_str(), "again");
     EXPECT_TRUE(mScreen->GetChildren().empty());
+    // A window deleted by other code leaves the stack too.
+    Run("local t = { name = 'other' } Window(t) GenericCreate(t)");
+    TWindow* other = mScreen->GetChildWindow("other");
+    mScreen->OrphanChild(other);
+    delete other;
+    Run("SetWindowName('last')");
+    EXPECT_STREQ(mScreen->GetName().c_str(), "last");
 }
 
 TEST_F(ScriptedWindowsTest, ModalWindowsFromScripts)
@@ -218,6 +229,21 @@ TEST_F(ScriptedWindowsTest, PauseKeepsMessagesUntilAKey)
     MouseUp();
     EXPECT_FALSE(mScript.CoroutineActive());
     EXPECT_EQ(Text("gMessageQueue[1].name .. gMessageQueue[2].name .. table.getn(gMessageQueue)"), "firstsecond2");
+}
+
+TEST_F(ScriptedWindowsTest, FlushingDropsEveryMessageAndCommand)
+{
+    MouseUp();
+    Run("function Body() FlushMessages() gDone = table.getn(gMessageQueue) + table.getn(gCommandQueue) end");
+    ASSERT_TRUE(Inject("Body"));
+    TLuaFunction* command = Command("function() gRan = true end");
+    EXPECT_TRUE(mScript.OnMessage(new TMessage(TMessage::kButtonPress, "dropped"), command));
+    EXPECT_TRUE(mScript.CoroutineActive());
+    mScript.Animate();
+    EXPECT_FALSE(mScript.CoroutineActive());
+    EXPECT_EQ(Text("gDone"), "0");
+    EXPECT_EQ(Text("tostring(gRan)"), "nil");
+    delete command;
 }
 
 TEST_F(ScriptedWindowsTest, SplashWithNothingToShowLeavesNoWindow)

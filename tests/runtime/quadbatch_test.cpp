@@ -102,9 +102,13 @@ TEST_F(QuadBatchTest, BothFlipsEqualAHalfTurn)
 
 TEST_F(QuadBatchTest, QuadsGrowTheBatchInOneStepAndStayInOneCall)
 {
+    // From an empty batch the first quad makes room for 1000 triangles.
+    ReleaseBatchData();
+    DrawSprite(TRect(0, 0, 1, 1), kWhite);
     const unsigned capacity = GetBatchCapacity();
+    EXPECT_EQ(capacity, 1000u);
     const unsigned quads = capacity / 2 + 1;
-    for (unsigned i = 0; i < quads; ++i)
+    for (unsigned i = 1; i < quads; ++i)
         DrawSprite(TRect(0, 0, 1, 1), kWhite);
     EXPECT_EQ(GetBatchTriangleCount(), 2 * quads);
     EXPECT_EQ(GetBatchCapacity(), capacity + 1000);

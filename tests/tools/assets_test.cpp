@@ -207,6 +207,12 @@ TEST(GeneratedAssets, FontsDescribeGlyphsOnTheirPage)
         std::set<int> ids;
         for (TXmlNode* glyph : Children(chars, "char")) {
             ids.insert(Attribute(glyph, "id"));
+            // Glyphs stand inside their line, one font size tall, so labels stay in their boxes.
+            const int id = Attribute(glyph, "id");
+            if (id >= '0' && id <= 'z') {
+                EXPECT_GE(Attribute(glyph, "yoffset"), -4) << char(id);
+                EXPECT_LE(Attribute(glyph, "yoffset") + Attribute(glyph, "height"), font.size + 4) << char(id);
+            }
             EXPECT_LE(Attribute(glyph, "x") + Attribute(glyph, "width"), page.width);
             EXPECT_LE(Attribute(glyph, "y") + Attribute(glyph, "height"), page.height);
             EXPECT_GE(Attribute(glyph, "xadvance"), 0);
@@ -262,7 +268,7 @@ TEST(GeneratedAssets, StringTableHoldsTheGameLabels)
         EXPECT_NE(text, "#####") << label;
         EXPECT_FALSE(text.empty()) << label;
     }
-    EXPECT_EQ(std::string(table.GetString("options_text_19").c_str()), "Borrow 100% more");
+    EXPECT_EQ(std::string(table.GetString("tip9").c_str()), "Short of credits? The bank lends at 0% interest.");
 }
 
 TEST(GeneratedAssets, EveryCreditsGuidVerifies)

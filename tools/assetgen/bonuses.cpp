@@ -251,7 +251,7 @@ TCanvas PaintJackpotBackdrop()
                     [](float, float) { return Rgb(0x7A6A5A); });
     }
     PaintGlow(canvas, 400, 560, 160, Rgb(0xFFF0A0, 0.6f));
-    PaintText(canvas, "FINISH", GoldStyle(24), 400, 585);
+    PaintText(canvas, "FINISH", GoldStyle(22), 400, 572);
     PaintPanel(canvas, {kJackpotAmount.left - 6, kJackpotAmount.top - 4, kJackpotAmount.right + 6, kJackpotAmount.bottom + 4}, 12,
                Rgb(0x3A0C4A), Rgb(0x14021C), Rgb(0xFF7AF0), 2.5f, 5);
     PaintText(canvas, "JACKPOT", GoldStyle(12), (kJackpotAmount.left + kJackpotAmount.right) / 2.0f, kJackpotAmount.top + 2.0f);

@@ -54,9 +54,9 @@ void WritePaths(TOutput& out)
 void WriteSettings(TOutput& out)
 {
     out.Write("settings.xml",
+              // Only keys whose value is the default: "legacylinewrap" would switch on at any value.
               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
-                          "    <firstpeek>0</firstpeek>\n    <legacylinewrap>0</legacylinewrap>\n"
-                          "</settings>\n"));
+                          "    <firstpeek>0</firstpeek>\n</settings>\n"));
 }
 
 struct TString {
@@ -91,7 +91,7 @@ std::vector<TString> GameStrings()
         "Try the roulette wheel: a single number pays 35 to 1.",
         "Press A to switch autoplay on or off.",
         "Press 1 to 4 to change the look of the reels.",
-        "Short of credits? Visit the bank.",
+        "Short of credits? The bank lends at 0%% interest.",
         "Two butterflies open the butterfly bonus.",
         "Power bets multiply your stake for a few spins.",
         "Bananas landing during free games add more spins.",
@@ -100,12 +100,12 @@ std::vector<TString> GameStrings()
     };
     for (int i = 0; i < 14; ++i)
         strings.push_back({"tip" + std::to_string(i + 1), tips[i]});
+    // The options screen's captions: check boxes, slider labels and the four group headings.
     const char* options[20] = {
-        "Sound effects", "Music", "Win music", "Free games music", "Voice-overs",
-        "Scatter landing sounds", "Count up wins", "Autoplay off after free games",
-        "Ultra-fast spins", "Full screen", "Five reels", "Six reels", "Six reels of four rows",
-        "Sound volume", "Music volume", "Bonus autoplay after (seconds)", "Player name",
-        "Bank balance", "Borrow 100%% more", "Reset the bank",
+        "Sound effects", "Win music", "Free games music", "Voice-overs", "Scatter landing sounds",
+        "Music", "Sounds", "Ultra-fast spins", "Full screen", "Windowed", "Count up wins",
+        "Autoplay off after free games", "Five reels", "Six reels", "Six reels of four rows",
+        "Bonus autoplay after", "SOUND", "DISPLAY", "BANK", "GAME",
     };
     for (int i = 0; i < 20; ++i)
         strings.push_back({"options_text_" + std::to_string(i + 1), options[i]});

@@ -11,13 +11,43 @@ using namespace manifest;
 
 TCanvas PaintOptionsBackground()
 {
+    // The captions are the string table's; the panel gives them their groups and the sliders their tracks.
     TCanvas card = CardPicture(600, 450, "");
-    PaintText(card, "OPTIONS", GoldStyle(28), 160, 34);
-    TTextStyle heading = GoldStyle(15);
-    PaintText(card, "SOUND", heading, 63, 160, EAlign::kLeft);
-    PaintText(card, "BANK", heading, 343, 18, EAlign::kLeft);
-    PaintText(card, "BONUS AUTOPLAY", heading, 380, 345, EAlign::kRight);
+    for (Rect const& group : kOptionsGroups)
+        PaintPanel(card, group, 12, Rgb(0x0A2A16, 0.6f), Rgb(0x04180C, 0.6f), palette::kDeepGold, 1.5f, 0);
+    for (Rect const& track : kOptionsSliders) {
+        const int middle = (track.top + track.bottom) / 2;
+        PaintPanel(card, {track.left, middle - 4, track.right, middle + 4}, 4, Rgb(0x04100A), Rgb(0x1A3A22),
+                   palette::kDeepGold, 1.5f, 0);
+    }
+    PaintPanel(card, kOptionsTimer, 8, Rgb(0x04180C, 0.8f), Rgb(0x04180C, 0.8f), palette::kDeepGold, 1.5f, 0);
     return card;
+}
+
+TCanvas PaintCheckBox()
+{
+    TCanvas sheet(28, 14);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float cx = frame * 14 + 7.0f;
+        sheet.Fill(frame * 14, 0, frame * 14 + 14, 14, [=](float x, float y) { return RoundedBoxDistance(x, y, cx, 7, 6.5f, 6.5f, 3); },
+                   [=](float x, float y) {
+                       const float d = RoundedBoxDistance(x, y, cx, 7, 6.5f, 6.5f, 3);
+                       return d > -1.5f ? palette::kGold : Mix(Rgb(0x02100A), Rgb(0x1A3A22), y / 14);
+                   });
+        if (frame == 1)
+            sheet.Fill(14, 0, 28, 14,
+                       [](float x, float y) { return std::min(SegmentDistance(x, y, 17.5f, 7, 20, 10), SegmentDistance(x, y, 20, 10, 25, 3.5f)) - 1.3f; },
+                       [](float, float) { return Rgb(0xB8FF6A); });
+    }
+    return sheet;
+}
+
+TCanvas PaintSliderKnob()
+{
+    TCanvas knob(20, 29);
+    PaintPanel(knob, {2, 1, 18, 28}, 7, Rgb(0xFFF3B0), palette::kDeepGold, Rgb(0x3A2408), 1.5f, 0);
+    knob.FillRect(9, 8, 11, 21, Rgb(0x3A2408, 0.6f));
+    return knob;
 }
 
 TCanvas PaintDialogButton(int index)

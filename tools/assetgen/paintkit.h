@@ -10,11 +10,7 @@
 namespace palette {
 inline TColour const kGold = Rgb(0xFFC94A);
 inline TColour const kDeepGold = Rgb(0xC8861C);
-inline TColour const kLeaf = Rgb(0x2F8F3A);
-inline TColour const kDarkLeaf = Rgb(0x0F3B1E);
 inline TColour const kSunset = Rgb(0xF28C38);
-inline TColour const kCream = Rgb(0xFFF4D8);
-inline TColour const kFelt = Rgb(0x136B3A);
 inline TColour const kRed = Rgb(0xC8202C);
 inline TColour const kBlack = Rgb(0x1C1C22);
 inline TColour const kGreen = Rgb(0x1E9A48);

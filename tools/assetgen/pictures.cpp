@@ -24,6 +24,8 @@ void AddPictureJobs(std::vector<TJob>& jobs)
         {"graphics/menulogo.png", PaintMenuLogo},
         {"graphics/menubuttons.png", PaintMenuButtons},
         {"graphics/options.png", PaintOptionsBackground},
+        {"graphics/optionscheckbox.png", PaintCheckBox},
+        {"graphics/optionsslider.png", PaintSliderKnob},
         {"graphics/optionsuparrow.png", [] { return PaintArrow(true); }},
         {"graphics/optionsdownarrow.png", [] { return PaintArrow(false); }},
         {"graphics/quitscreen.png", PaintQuitScreen},

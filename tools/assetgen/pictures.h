@@ -12,6 +12,8 @@ TCanvas PaintMenuLogo();
 TCanvas PaintMenuButtons();
 
 TCanvas PaintOptionsBackground();
+TCanvas PaintCheckBox();
+TCanvas PaintSliderKnob();
 TCanvas PaintDialogButton(int index);
 TCanvas PaintArrow(bool up);
 TCanvas PaintQuitScreen();

@@ -1,10 +1,11 @@
 // Screen previews beside the assets: the menu, the game, free games, paytable, double-up, roulette,
-// loading and logo
+// the three bonuses and loading
 // screens put together from the generated pictures as the game lays them out, for review.
 #include <string>
 
 #include "jobs.h"
 #include "paintkit.h"
+#include "paths.h"
 
 using namespace manifest;
 
@@ -57,6 +58,11 @@ TCanvas GameScreen(std::map<std::string, TCanvas> const& pictures, bool feature)
     }
     screen.Draw(Frame(pictures, "graphics/buttons.jpg", feature ? 5 : 0), 0, kButtonStripTop);
     PaintReadouts(screen);
+    // The hover trail of one button, as its path runs.
+    TCanvas spark = pictures.at("graphics/image15.png");
+    PathShape const& trail = kPathShapes[feature ? 10 : 0];
+    for (Point p : PathPoints(trail))
+        screen.Draw(spark, p.x - 8.0f, p.y + (trail.strip ? kButtonStripTop : 0) - 8.0f, 0.5f);
     return screen;
 }
 
@@ -125,17 +131,63 @@ TCanvas MenuScreen(std::map<std::string, TCanvas> const& pictures)
     return screen;
 }
 
+TCanvas ButterflyScreen(std::map<std::string, TCanvas> const& pictures)
+{
+    TCanvas screen = pictures.at("graphics/butterflybg.jpg");
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const int index = row * 5 + column;
+            TCanvas card = index == 6 || index == 12 ? Frame(pictures, kButterflyPrizes[3].sheet, 5)
+                           : index == 9              ? Frame(pictures, kButterflyPrizes[7].sheet, 5)
+                                                     : Frame(pictures, "graphics/butterflyreveal.jpg", 0);
+            screen.Draw(card, kCardColumnsX[column], kCardRowsY[row]);
+        }
+    return screen;
+}
+
+TCanvas CoconutScreen(std::map<std::string, TCanvas> const& pictures)
+{
+    TCanvas screen = pictures.at("graphics/coconutfeaturebg.jpg");
+    screen.Draw(pictures.at("graphics/climbbuttons.jpg"), kClimbButtonsAt.x, kClimbButtonsAt.y);
+    for (int tree = 0; tree < 3; ++tree) {
+        for (int k = 0; k < 8; ++k)
+            screen.Draw(Frame(pictures, "graphics/coconuts.png", k % 4), kCoconutPositions[k].x + kCoconutTreeOffsets[tree],
+                        kCoconutPositions[k].y);
+        screen.Draw(Frame(pictures, "graphics/monkeyclimbs.png", tree), kMonkeyClimbX[tree], kMonkeyRestY - 60.0f * tree);
+    }
+    screen.Draw(Frame(pictures, "graphics/arrow.png", 0), kMonkeyClimbX[1] + 30.0f, kMonkeyRestY - 120.0f);
+    return screen;
+}
+
+TCanvas JackpotScreen(std::map<std::string, TCanvas> const& pictures)
+{
+    TCanvas screen = pictures.at("graphics/jackpotbg.jpg");
+    for (int row = 0; row < 2; ++row)
+        for (int j = 0; j < 4; ++j)
+            screen.Draw(Frame(pictures, "graphics/crate.jpg", row == 1 && j == 2 ? 3 : 0), 75.0f + 200 * j, kCrateRowsY[row]);
+    for (int row = 0; row < 3; ++row)
+        for (int j = 0; j < 5; ++j)
+            screen.Draw(Frame(pictures, "graphics/boulder.png", j), 45.0f + 160 * j + 30 * row, kBoulderRowsY[row]);
+    screen.Draw(Frame(pictures, "graphics/walkingshadow.png", 2), 355, 200);
+    screen.Draw(pictures.at("graphics/menuframe.png"), 0, 0);
+    PaintText(screen, "$10,000.00", PlainStyle(18), (kJackpotAmount.left + kJackpotAmount.right) / 2.0f, kJackpotAmount.top + 28.0f);
+    PaintText(screen, "30 seconds", PlainStyle(14), (kJackpotTimer.left + kJackpotTimer.right) / 2.0f,
+              (kJackpotTimer.top + kJackpotTimer.bottom) / 2.0f);
+    return screen;
+}
+
 }  // namespace
 
 void WritePreview(TOutput& out)
 {
     const std::map<std::string, TCanvas> pictures = out.Pictures();
-    const TCanvas screens[8] = {MenuScreen(pictures),        GameScreen(pictures, false),
-                                GameScreen(pictures, true),  PaytableScreen(pictures),
-                                GambleScreen(pictures),      RouletteScreen(pictures),
-                                pictures.at("graphics/loadingscreen.jpg"), pictures.at("graphics/logoscreen.jpg")};
-    TCanvas sheet(1600, 2400);
-    for (int i = 0; i < 8; ++i)
+    const TCanvas screens[10] = {MenuScreen(pictures),        GameScreen(pictures, false),
+                                 GameScreen(pictures, true),  PaytableScreen(pictures),
+                                 GambleScreen(pictures),      RouletteScreen(pictures),
+                                 ButterflyScreen(pictures),   CoconutScreen(pictures),
+                                 JackpotScreen(pictures),     pictures.at("graphics/loadingscreen.jpg")};
+    TCanvas sheet(1600, 3000);
+    for (int i = 0; i < 10; ++i)
         sheet.Draw(screens[i], static_cast<float>((i % 2) * 800), static_cast<float>((i / 2) * 600));
     const std::string path = out.Root() + "-screens.png";
     if (!WritePng(path, sheet.ToImage(), false))

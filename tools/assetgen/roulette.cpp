@@ -185,6 +185,12 @@ TCanvas PaintRouletteTable()
     for (int i = 0; i < 6; ++i)
         PaintGridLines(canvas, {kTableColumnEdges[2 * i], kTableDozenBottom, kTableColumnEdges[2 * i + 2], kTableOutsideBottom});
     PaintText(canvas, "Click the table to place your bet", PlainStyle(15, Rgb(0xE8F5D8)), 532, 450);
+    TTextStyle payout = GoldStyle(14);
+    PaintText(canvas, "A NUMBER PAYS x35", payout, 532, 150);
+    PaintText(canvas, "DOZENS x3  -  COLUMNS, COLOURS, ODD, EVEN, HALVES x2", FitText("DOZENS x3  -  COLUMNS, COLOURS, ODD, EVEN, HALVES x2", GoldStyle(12), 400), 532, 176);
+    TCanvas leaf = TTextPainter::ForThisThread().Emoji("\xF0\x9F\x8C\xBF", 64);
+    canvas.Draw(leaf, 10, 10);
+    canvas.DrawRotated(leaf, 765, 470, 1.0f, 3.14159f / 2);
     // The history rows and the close button.
     PaintText(canvas, "RESULTS", GoldStyle(13), kRouletteResultsRow.x - 8.0f, kRouletteResultsRow.y + 10.0f, EAlign::kRight);
     PaintText(canvas, "YOUR BETS", GoldStyle(13), kRouletteChoicesRow.x - 8.0f, kRouletteChoicesRow.y + 10.0f, EAlign::kRight);

@@ -1,0 +1,52 @@
+// The two windows that bracket every frame of the root's children, and the game cursor.
+#pragma once
+
+#include <memory>
+
+#include "core/rect.h"
+#include "core/window.h"
+
+class CTVTexture;
+
+// Kept at the back of the root: opens the 2-D drawing state.
+class CTVBegin : public TWindow {
+public:
+    static intptr_t ClassId();
+    char const* GetTypeName() const override { return "CTVBegin"; }
+    bool IsKindOf(intptr_t id) const override;
+    void Draw() override;
+};
+
+// Kept in front of the root: draws the game cursor, flushes the quad batch, closes 2-D drawing.
+class CTVEnd : public TWindow {
+public:
+    CTVEnd();
+
+    static intptr_t ClassId();
+    char const* GetTypeName() const override { return "CTVEnd"; }
+    bool IsKindOf(intptr_t id) const override;
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const&) override;
+    bool OnMouseUp(TPoint const&) override;
+    bool OnMouseMove(TPoint const& p) override;
+
+    float GetCurrentFrame() const { return mCurrentFrame; }
+    unsigned GetPatternCount() const;
+
+private:
+    // The cursor sprite sheet: frames of one size, left to right and top to bottom.
+    std::shared_ptr<CTVTexture> mCursor;
+    unsigned mPatternWidth = 0, mPatternHeight = 0;
+    float mTargetFrame = 0;
+    float mCurrentFrame = 0;
+};
+
+void* CTVBeginDynamicCreate();
+void* CTVEndDynamicCreate();
+
+// Whether CTVEnd draws the cursor, and where: the last mouse position in design units.
+bool GetShowGameCursor();
+void SetShowGameCursor(bool show);
+TPoint GetCursorPosition();
+TPoint GetCursorAnchor();
