@@ -1,0 +1,40 @@
+// High scores and credits: the table's rows and the credits roll's pages.
+#include "game/scores.h"
+
+namespace {
+
+constexpr unsigned kNamesPerPage = kCreditsPageRows - 1;
+
+}  // namespace
+
+unsigned CreditsPageCount(unsigned n)
+{
+    if (n <= 1)
+        return 1;
+    return (n - 1 + kNamesPerPage - 1) / kNamesPerPage;
+}
+
+unsigned CreditsRollEnd(unsigned n)
+{
+    return kCreditsPageRows * CreditsPageCount(n);
+}
+
+bool CreditsRowShown(unsigned i, unsigned n)
+{
+    if (n == 0 || i >= CreditsRollEnd(n))
+        return false;
+    return i % kCreditsPageRows == 0 || CreditsEntryIndex(i) <= n - 1;
+}
+
+unsigned CreditsEntryIndex(unsigned i)
+{
+    if (i % kCreditsPageRows == 0)
+        return 0;
+    return i - i / kCreditsPageRows;
+}
+
+TColor HighScoreRowColour(unsigned row, int rank)
+{
+    const bool newest = rank >= 0 && unsigned(rank) == row;
+    return newest ? TColor(1, 0, 0, 0) : TColor(1, 1, 1, 0);
+}

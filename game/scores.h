@@ -1,0 +1,19 @@
+// High scores and credits: the table's rows and the credits roll's pages.
+#pragma once
+
+#include "core/color.h"
+
+// A page of the credits roll: the category's title on row 0 and up to 14 names under it.
+constexpr unsigned kCreditsPageRows = 15;
+
+// Pages a category of n entries (its title included) needs so that every name is shown once.
+unsigned CreditsPageCount(unsigned n);
+// The roll has written the category's last page once CurrentName reaches this row.
+unsigned CreditsRollEnd(unsigned n);
+// Whether roll row i of a category of n entries shows an entry (a row past the names stays empty).
+bool CreditsRowShown(unsigned i, unsigned n);
+// The entry roll row i shows: the title on every page's first row, the names continuing between pages.
+unsigned CreditsEntryIndex(unsigned i);
+
+// The table's rows: the newest entry red, the others white; both start invisible.
+TColor HighScoreRowColour(unsigned row, int rank);

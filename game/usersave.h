@@ -1,0 +1,8 @@
+// One whole user file written through the framework's atomic save.
+#pragma once
+
+#include "core/filedata.h"
+
+// The old file is replaced only once every byte is on the disk; a failed save is logged and
+// leaves it whole.
+void SaveUserFile(char const* name, void const* bytes, unsigned long size, eFileMode mode);
