@@ -16,8 +16,9 @@ void LoadHighScore();
 void SaveHighScores();
 
 // "user:gameData.dat": the gamble histories, the statistics, the last bets and the jackpot.
-// Read whole and checked: a missing file, or one of the wrong size, gives the defaults (false).
-// Either model may be null; the history it would have taken is kept and written back as it was.
+// Read whole and checked once both gambles are built, so no half-read state is ever seen: a
+// missing file, or one of the wrong size, gives the defaults (false). Either model may be null;
+// the history it would have taken is kept and written back as it was.
 bool LoadGameData(DoubleUpModel* doubleUp, RouletteModel* roulette);
 void SaveGameData(DoubleUpModel const* doubleUp, RouletteModel const* roulette);
 

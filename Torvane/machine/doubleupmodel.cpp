@@ -172,17 +172,20 @@ void DoubleUpModel::ApplyResult()
     mHistory[mHistoryCount++] = mCard;
 }
 
-void DoubleUpModel::AdvanceTurn(unsigned patternCount)
+float DoubleUpModel::AdvanceTurn(unsigned patternCount)
 {
     if (mCard == kNoCard)
-        return;
+        return 0;
     mTurnFrame += 0.5f;
-    if (mTurnFrame > float(patternCount) - 1)
+    const float last = patternCount > 0 ? float(patternCount - 1) : 0;
+    if (mTurnFrame > last)
         ApplyResult();
+    const float drawn = std::min(mTurnFrame, last);
     if (mTurnFrame >= float(patternCount) + 45 && !mClosing) {
         mCard = kNoCard;
         mTurnFrame = 0;
     }
+    return drawn;
 }
 
 void DoubleUpModel::EncodeHistory(uint8_t* block) const

@@ -42,8 +42,8 @@ public:
     void Release(int x, int y);
     // One 16-ms step of the close countdown and the prize glow; false ends the animation.
     bool StepGamble();
-    // One drawn frame of the turning card, given its animation's pattern count.
-    void AdvanceTurn(unsigned patternCount);
+    // One drawn frame of the turning card, given its animation's pattern count; the frame to show.
+    float AdvanceTurn(unsigned patternCount);
 
     unsigned GetCard() const { return mCard; }
     unsigned GetPendingResult() const { return mResult; }

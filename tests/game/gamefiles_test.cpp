@@ -62,6 +62,7 @@ TEST_F(OptionsTest, EverySlotSurvivesARoundTrip)
         winCounterOn[slot] = slot % 5 == 1;
         autoplayOffAfterFeature[slot] = slot % 2 == 1;
     }
+    std::strcpy(PlayerName[9], "Q \"x\" & <y> 'z'");
     SaveOptionsData();
     std::string const text = UserFile("options.xml");
     EXPECT_EQ(text.substr(0, 30), "<>\n    <player\n        name=\"N");
@@ -71,7 +72,7 @@ TEST_F(OptionsTest, EverySlotSurvivesARoundTrip)
     LoadOptionsData();
     for (unsigned slot = 0; slot < kPlayerSlots; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(std::string(PlayerName[slot]), "Name " + std::to_string(slot));
+        EXPECT_EQ(std::string(PlayerName[slot]), slot == 9 ? "Q \"x\" & <y> 'z'" : "Name " + std::to_string(slot));
         EXPECT_EQ(reelCount[slot], 5 + slot % 3);
         EXPECT_EQ(soundVolume[slot], int32_t(slot * 10));
         EXPECT_EQ(musicVolume[slot], int32_t(100 - slot));

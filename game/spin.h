@@ -1,0 +1,14 @@
+// One spin from the press of Spin to the paid win, and the game's 16-ms tick.
+#pragma once
+
+void SpinClick();
+void OnReelLand(unsigned reel);
+void OnReelSpinEnd(unsigned reel);
+void PaylineCheck();
+// Offers a win to the high-score table.
+void OfferHighScore(float win);
+// Refills an empty score with ten bets from the bank.
+void UpdateStats();
+void GameTimerTick();
+// Plays an effect when the player has sound effects on.
+void PlayGameSound(char const* name);

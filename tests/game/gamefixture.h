@@ -1,0 +1,54 @@
+// A game screen on a fresh profile, a fixed draw source and a clock the test moves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Torvane/machine/machinerandom.h"
+#include "support/faketime.h"
+#include "game/gamescreen.h"
+#include "game/gamestate.h"
+#include "game/pays.h"
+#include "game/spin.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameState();
+        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        playGeneralSounds[0] = playScatterLand[0] = playWinMusic[0] = false;
+        ShowGameScreen();
+    }
+    void TearDown() override
+    {
+        DestroyGameScreen();
+        SetMachineRandSource(nullptr);
+    }
+    // Rows from the top; each a list of symbol indices, one per reel.
+    void Show(std::vector<std::vector<unsigned>> const& rows)
+    {
+        const unsigned visible = unsigned(rows.size());
+        for (unsigned r = 0; r < visible; ++r)
+            for (unsigned reel = 0; reel < rows[r].size(); ++reel)
+                reelSet->SetReelItem(reel, visible - 1 - r, rows[r][reel]);
+    }
+    // Evaluates what the reels show and pays it, as the reel set does when they come to rest.
+    void Evaluate()
+    {
+        reelSet->CheckValidPaylines();
+        PaylineCheck();
+    }
+    // Runs game timer turns until the spin has been paid and the buttons are back, or the turns run out.
+    void RunUntilReady(unsigned turns = 2000)
+    {
+        for (unsigned i = 0; i < turns && !(Controls.spinEnabled && !reelSet->Running()); ++i) {
+            mTime.Advance(16);
+            StepGameScreen();
+        }
+    }
+
+    FakeTime mTime{1000};
+    uint32_t mSeed = 12345;
+};
