@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/tiledialog.h"
 #include "randomscreen.h"
@@ -110,6 +111,51 @@ TEST_F(EffectDialogTest, TileDialogsEnterAndShowTheirChildrenAgain)
     EXPECT_EQ(sEnded, 1);
     EXPECT_EQ(d->GetState(), CTVEffectDialog::kResting);
     EXPECT_TRUE(child->IsEnabled());
+}
+
+// Strip i is painted as one quad across its band of rows at its offset.
+TEST_F(EffectDialogTest, StripsArePaintedAtTheirOffsets)
+{
+    CTVSlicedDialog* d = new CTVSlicedDialog;
+    AdoptChild(d, true, nullptr);
+    d->PopIn(0.1f, false, false);
+    Run(16);
+    ASSERT_FALSE(d->IsCapturePending());
+    for (int i = 0; i < 10; ++i)
+        d->OnTaskAnimate();
+    Flush();
+    d->Draw();
+    ASSERT_EQ(GetBatchTriangleCount(), 10u);
+    TTransformedLitVert const* v = GetBatchVertices();
+    for (unsigned i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(v[4 * i].position.x, float(int(d->GetStrips().GetOffset(i))));
+        EXPECT_FLOAT_EQ(v[4 * i].position.y, float(120 * i));
+        EXPECT_FLOAT_EQ(v[4 * i + 2].position.y, float(120 * (i + 1)));
+    }
+    EXPECT_LT(d->GetStrips().GetOffset(1), d->GetStrips().GetOffset(0));
+    SetDrawingOffset(0, 0);
+}
+
+// Every tile that shows is painted once; tiles gone or not yet come are not.
+TEST_F(EffectDialogTest, TilesArePaintedWhileTheyShow)
+{
+    CTVTileDialog* d = new CTVTileDialog;
+    AdoptChild(d, true, nullptr);
+    d->SetNumberOfTiles(4, 4);
+    d->SetTileDirection(kTilesFromLeft);
+    d->PopIn(0);
+    Run(16);
+    for (int i = 0; i < 3; ++i)
+        d->OnTaskAnimate();
+    unsigned showing = 0;
+    for (CTVTile const& t : d->GetWave().GetTiles())
+        showing += t.alpha != 0;
+    EXPECT_EQ(showing, 8u);
+    Flush();
+    d->Draw();
+    EXPECT_EQ(GetBatchTriangleCount(), 2 * showing);
+    SetDrawingOffset(0, 0);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
+#include "Torvane/runtime/soundid.h"
+#include "core/soundmanager.h"
 #include "randomscreen.h"
+#include "support/oggwriter.h"
 
 namespace {
 
@@ -134,6 +137,22 @@ TEST_F(FireworksTest, AFireworkRisesThenFlashesAndBursts)
     EXPECT_FALSE(Tick(fw, 1100 / 16));
     Idle();
     EXPECT_FALSE(IsChild(fw));
+}
+
+TEST_F(FireworksTest, TheRocketsDeathPlaysItsSound)
+{
+    ReleaseSoundIds();
+    std::string const path = platform.folder.Path() + "/bang.ogg";
+    ASSERT_TRUE(WriteBytes(path, EncodeOgg(22050, 1, 22050)));
+    unsigned const sound = GetSound(str(("::" + path).c_str()));
+    ASSERT_NE(sound, 0u);
+    CTVFireworks* fw = Adopted();
+    CTVEmitter* rocket = fw->GenerateFireworks(TVec2(400, 550), nullptr, nullptr, nullptr, nullptr, sound);
+    Tick(fw, int(rocket->mLife / 16) - 1);
+    EXPECT_EQ(platform.manager->StreamCount(), 0u);
+    Tick(fw, 2);
+    EXPECT_EQ(platform.manager->StreamCount(), 1u);
+    ReleaseSoundIds();
 }
 
 TEST_F(FireworksTest, APathFollowerLaysOnePassAndFades)
