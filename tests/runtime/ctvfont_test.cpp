@@ -12,28 +12,9 @@
 #include "glscreen.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"
+#include "tinyfont.h"
 
 namespace {
-
-TBytes Text(std::string const& text) { return TBytes(text.begin(), text.end()); }
-
-std::string Glyph(unsigned id, int x, int width, int xoffset, int xadvance)
-{
-    return "<char id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) + "\" y=\"4\" width=\"" +
-           std::to_string(width) + "\" height=\"10\" xoffset=\"" + std::to_string(xoffset) +
-           "\" yoffset=\"2\" xadvance=\"" + std::to_string(xadvance) + "\"/>";
-}
-
-// Native size 16, horizontal spacing 1: 'A' advances 10, every other glyph 8.
-std::string TinyFont()
-{
-    return "<?xml version=\"1.0\"?><font><info size=\"16\" spacing=\"1,3\"/>"
-           "<pages><page id=\"0\" file=\"tiny.png\"/><page id=\"1\" file=\"other.png\"/></pages>"
-           "<chars count=\"7\">" +
-           Glyph('A', 0, 8, 1, 9) + Glyph('B', 10, 6, 0, 7) + Glyph(0xE9, 20, 6, 0, 7) + Glyph(0xA3, 30, 6, 0, 7) +
-           Glyph(0x20AC, 40, 6, 0, 7) + Glyph(0xFF80, 50, 6, 0, 7) + Glyph(70000, 0, 6, 0, 7) +
-           "<kerning/></chars></font>";
-}
 
 class CTVFontTest : public GLScreenTest {
 protected:
@@ -42,14 +23,7 @@ protected:
     void SetUp() override
     {
         GLScreenTest::SetUp();
-        AddFile("fonts/tiny.png", [] {
-            TPngSpec spec;
-            spec.width = spec.height = 64;
-            spec.colorType = 0;
-            spec.rows.assign(64 * 64, 255);
-            return WritePng(spec);
-        });
-        AddFile("fonts/tiny.fnt", [] { return Text(TinyFont()); });
+        AddTinyFont();
         Flush();
     }
 
@@ -307,6 +281,9 @@ TEST_F(CTVFontTest, BuffersGrowWithTheTextUpToTheIndexLimit)
     EXPECT_EQ(font.GetCapacity(), CTVFont::kMostCharacters);
     EXPECT_EQ(font.GetQuadCount(), CTVFont::kMostCharacters);
     EXPECT_EQ(Quads(), CTVFont::kMostCharacters);
+    // The batch grew for this text; later tests start from its first size.
+    Flush();
+    ReleaseBatchData();
 }
 
 }  // namespace
