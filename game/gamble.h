@@ -4,10 +4,6 @@
 class DoubleUpModel;
 class RouletteModel;
 
-// Loading: the double-up first, then the roulette, which reads "user:gameData.dat" for both.
-void InitializeDoubleUp();
-void InitializeRoulette();
-
 // The gamble and roulette buttons: each gambles Winnings itself, in place.
 void GambleClick();
 void RouletteClick();
