@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/ctvwindow.h"
 #include "Torvane/runtime/drawing.h"
@@ -61,7 +62,7 @@ intptr_t CTVEnd::ClassId()
 
 bool CTVEnd::IsKindOf(intptr_t id) const { return id == ClassId() || id == TWindow::ClassId(); }
 
-CTVEnd::CTVEnd()
+CTVEnd::CTVEnd() : mCursor(new CTVAnimation)
 {
     CursorAnchor = TPoint(5, 5);
     TXmlNode document;
@@ -69,35 +70,22 @@ CTVEnd::CTVEnd()
     TXmlNode* settings = document.GetChild("settings");
     if (!settings)
         return;
-    mCursor = CTVTexture::Get(settings->GetAttribute("image"));
-    const int width = settings->GetAttribute("width").to_int();
-    const int height = settings->GetAttribute("height").to_int();
-    mPatternWidth = width > 0 ? unsigned(width) : 0;
-    mPatternHeight = height > 0 ? unsigned(height) : 0;
+    mCursor->SetImage(CTVTexture::Get(settings->GetAttribute("image")));
+    mCursor->SetPatternWidth(float(settings->GetAttribute("width").to_int()));
+    mCursor->SetPatternHeight(float(settings->GetAttribute("height").to_int()));
     CursorAnchor = TPoint(settings->GetAttribute("x").to_int(), settings->GetAttribute("y").to_int());
 }
 
-// No patterns without a picture or with a zero pattern side.
-unsigned CTVEnd::GetPatternCount() const
-{
-    if (!mCursor || mPatternWidth == 0 || mPatternHeight == 0)
-        return 0;
-    return (mCursor->GetWidth() / mPatternWidth) * (mCursor->GetHeight() / mPatternHeight);
-}
+CTVEnd::~CTVEnd() = default;
+
+unsigned CTVEnd::GetPatternCount() const { return mCursor->GetPatternCount(); }
 
 void CTVEnd::Draw()
 {
     SetDrawingOffset(float(CursorPosition.x - CursorAnchor.x), float(CursorPosition.y - CursorAnchor.y));
     ChangeBlendMode(TRenderer::kBlendNormal);
-    const unsigned count = GetPatternCount();
-    if (ShowGameCursor && count > 0) {
-        const unsigned columns = mCursor->GetWidth() / mPatternWidth;
-        const unsigned frame = std::min(unsigned(mCurrentFrame), count - 1);
-        const int x = int(mCursor->GetLeft() + (frame % columns) * mPatternWidth);
-        const int y = int(mCursor->GetTop() + (frame / columns) * mPatternHeight);
-        DrawSprite(mCursor, TRect(x, y, x + int(mPatternWidth), y + int(mPatternHeight)), TRect(0, 0, 50, 59),
-                   TColor(1, 1, 1, 1), 0, false, false);
-    }
+    if (ShowGameCursor)
+        mCursor->Paint(0, 0, 50, 59, mCurrentFrame, 0, 0, 0, false, false);
     Flush();
     ChangeTexture(nullptr);
     ChangeBlendMode(TRenderer::kBlendNormal);

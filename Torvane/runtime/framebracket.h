@@ -6,7 +6,7 @@
 #include "core/rect.h"
 #include "core/window.h"
 
-class CTVTexture;
+class CTVAnimation;
 
 // Kept at the back of the root: opens the 2-D drawing state.
 class CTVBegin : public TWindow {
@@ -21,6 +21,7 @@ public:
 class CTVEnd : public TWindow {
 public:
     CTVEnd();
+    ~CTVEnd() override;
 
     static intptr_t ClassId();
     char const* GetTypeName() const override { return "CTVEnd"; }
@@ -35,9 +36,7 @@ public:
     unsigned GetPatternCount() const;
 
 private:
-    // The cursor sprite sheet: frames of one size, left to right and top to bottom.
-    std::shared_ptr<CTVTexture> mCursor;
-    unsigned mPatternWidth = 0, mPatternHeight = 0;
+    std::unique_ptr<CTVAnimation> mCursor;
     float mTargetFrame = 0;
     float mCurrentFrame = 0;
 };

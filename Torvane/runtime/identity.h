@@ -34,4 +34,14 @@ bool IsChild(CTVWindowRef const& w);
 // Orphans a live window and hands it to the window manager for deferred destruction; nulls the pointer.
 void DestroyGameWindow(TWindow** pw);
 void DestroyGameWindow(CTVWindowRef& w);
+// The same for a pointer to any window class.
+template <class T>
+void DestroyGameWindow(T** pw)
+{
+    if (!pw)
+        return;
+    TWindow* w = *pw;
+    DestroyGameWindow(&w);
+    *pw = nullptr;
+}
 void DestroyThisPtr(TWindow* w);

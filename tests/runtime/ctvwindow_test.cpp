@@ -268,6 +268,12 @@ TEST_F(CTVWindowTest, MemberIsChildSearchesItsOwnSubtree)
     child->ClientToScreen(&p);
     EXPECT_EQ(p.x, 115);
     EXPECT_EQ(p.y, 65);
+
+    const CTVWindowRef childRef(child);
+    DestroyGameWindow(&child);
+    EXPECT_EQ(child, nullptr);
+    EXPECT_FALSE(IsChild(childRef));
+    EXPECT_TRUE(IsChild(parent));
 }
 
 }  // namespace

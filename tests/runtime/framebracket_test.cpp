@@ -65,6 +65,24 @@ TEST_F(FrameBracketTest, APressPlaysThePatternsAndTheReleaseWrapsToTheFirst)
     EXPECT_EQ(Frames(end, 2), (std::vector<float>{0, 0}));
 }
 
+TEST_F(FrameBracketTest, TheCursorIsDrawnWithItsHotSpotOnTheMouse)
+{
+    Cursor("<settings image=\"cursor/arrow.png\" width=\"50\" height=\"59\" x=\"3\" y=\"4\"/>");
+    CTVEnd end;
+    end.OnMouseMove(TPoint(100, 100));
+    end.Draw();
+    struct Case {
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {98, 97, 0xFFFFFFFFu}, {146, 154, 0xFFFFFFFFu}, {96, 120, 0xFF000000u},
+        {120, 95, 0xFF000000u}, {148, 120, 0xFF000000u}, {120, 156, 0xFF000000u},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Pixel(c.x, c.y), c.pixel) << c.x << " " << c.y;
+    EXPECT_FALSE(renderer->In2d());
+}
+
 TEST_F(FrameBracketTest, AMissingCursorDrawsNothingAndNeverAnimates)
 {
     Cursor("<other/>");
@@ -73,9 +91,12 @@ TEST_F(FrameBracketTest, AMissingCursorDrawsNothingAndNeverAnimates)
     EXPECT_EQ(GetCursorAnchor().x, 5);
     end.OnMouseDown(TPoint());
     EXPECT_EQ(Frames(end, 3), (std::vector<float>{1, 1, 1}));
+    // Width 0 takes the whole picture: one pattern, nothing to play.
     Cursor("<settings image=\"cursor/arrow.png\" width=\"0\" height=\"59\"/>");
-    CTVEnd zero;
-    EXPECT_EQ(zero.GetPatternCount(), 0u);
+    CTVEnd whole;
+    EXPECT_EQ(whole.GetPatternCount(), 1u);
+    whole.OnMouseDown(TPoint());
+    EXPECT_EQ(Frames(whole, 2), (std::vector<float>{1, 1}));
 }
 
 struct Leaver : CTVWindow {
