@@ -28,3 +28,36 @@ constexpr unsigned kSixByFour = 7;
 // layout when it unchecked it (six reels for five; five for six and for 6x4).
 unsigned LayoutAfterClick(unsigned box, bool checked);
 
+
+// The check boxes' handlers, given the box's state after the click: each stores it in the current
+// player's option, which the options file keeps.
+void PlayGeneralSoundsClick(bool checked);
+void PlayWinMusicClick(bool checked);
+void PlayFeatureMusicClick(bool checked);
+void PlayVoiceoversClick(bool checked);
+void PlayUltrafastClick(bool checked);
+void PlayFullScreenClick(bool checked);
+void PlayWindowedClick(bool checked);
+void WinCounterOnClick(bool checked);
+void AutoplayOffAfterFeatureClick(bool checked);
+// The layout boxes; a click while the reels spin changes nothing.
+void Play5ReelClick(bool checked);
+void Play6ReelClick(bool checked);
+void Play6x4Click(bool checked);
+
+// The sliders, given their position (0 to 100).
+void MusicVolumeOnClick(unsigned position);
+void SoundVolumeOnClick(unsigned position);
+
+// The buttons: the autoplay-delay arrows and the bank.
+void OptionsUpArrowClick();
+void OptionsDownArrowClick();
+void BankMyWinsClick();
+void Borrow100Click();
+void ResetBankClick();
+
+// The layout and mode switches, also bound to the game screen's keys.
+void Set5Reels();
+void Set6Reels();
+void Set6x4();
+void ToggleUltraFastMode();

@@ -1,9 +1,16 @@
 // High scores and credits: the table's rows and the credits roll's pages.
 #include "game/scores.h"
 
+#include "game/gamestate.h"
+
 namespace {
 
 constexpr unsigned kNamesPerPage = kCreditsPageRows - 1;
+
+unsigned CurrentCategorySize()
+{
+    return CurrentCategory < CreditsNames.size() ? unsigned(CreditsNames[CurrentCategory].size()) : 0;
+}
 
 }  // namespace
 
@@ -37,4 +44,24 @@ TColor HighScoreRowColour(unsigned row, int rank)
 {
     const bool newest = rank >= 0 && unsigned(rank) == row;
     return newest ? TColor(1, 0, 0, 0) : TColor(1, 1, 1, 0);
+}
+
+void StartCreditsPage()
+{
+    if (CreditsNames.empty() || CurrentName < CreditsRollEnd(CurrentCategorySize()))
+        return;
+    CurrentCategory = (CurrentCategory + 1) % unsigned(CreditsNames.size());
+    CurrentName = 0;
+}
+
+CreditsRow NextCreditsRow()
+{
+    const unsigned i = CurrentName++;
+    CreditsRow row{i % kCreditsPageRows, false, false, str(), i % kCreditsPageRows == kCreditsPageRows - 1};
+    if (CreditsRowShown(i, CurrentCategorySize())) {
+        row.shown = true;
+        row.title = row.row == 0;
+        row.text = CreditsNames[CurrentCategory][CreditsEntryIndex(i)];
+    }
+    return row;
 }

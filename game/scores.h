@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/color.h"
+#include "core/str.h"
 
 // A page of the credits roll: the category's title on row 0 and up to 14 names under it.
 constexpr unsigned kCreditsPageRows = 15;
@@ -17,3 +18,19 @@ unsigned CreditsEntryIndex(unsigned i);
 
 // The table's rows: the newest entry red, the others white; both start invisible.
 TColor HighScoreRowColour(unsigned row, int rank);
+
+// The credits roll over CreditsNames, CurrentCategory and CurrentName.
+// A page tick's start: once the category's last page is written, the next category, wrapping.
+void StartCreditsPage();
+
+// What one step of a page's fire line writes: the row of the page and, when the category has an
+// entry for it, that entry (the title on row 0).
+struct CreditsRow {
+    unsigned row;
+    bool shown;
+    bool title;
+    str text;
+    bool pageFull;  // row 14: the page stays up until the next tick
+};
+// The row at CurrentName, which then moves on.
+CreditsRow NextCreditsRow();

@@ -1,7 +1,9 @@
 // The bank's arithmetic, the autoplay-delay arrows and the layout boxes' radio behaviour.
 #include <gtest/gtest.h>
 
+#include "game/gamefiles.h"
 #include "game/options.h"
+#include "gamefilesfixture.h"
 
 TEST(Bank, OperationsMoveMoneyBetweenScoreAndBank)
 {
@@ -67,4 +69,107 @@ TEST(Layout, ClickSelectsItsOwnLayoutOrFallsBackToTheOther)
     };
     for (Case const& c : cases)
         EXPECT_EQ(LayoutAfterClick(c.box, c.checked), c.want) << c.box << " " << c.checked;
+}
+
+class OptionsSaved : public GameFilesTest {
+protected:
+    // The options file written now and read back into fresh state.
+    static void SaveAndReload()
+    {
+        SaveOptionsData();
+        ResetGameState();
+        LoadOptionsData();
+    }
+};
+
+TEST_F(OptionsSaved, CheckBoxesReachTheOptionsFile)
+{
+    struct Case {
+        char const* name;
+        void (*click)(bool);
+        bool* option;
+    };
+    const Case cases[] = {
+        {"sound effects", PlayGeneralSoundsClick, playGeneralSounds},
+        {"win music", PlayWinMusicClick, playWinMusic},
+        {"feature music", PlayFeatureMusicClick, playFeatureMusic},
+        {"voice-overs", PlayVoiceoversClick, playVoiceovers},
+        {"ultra fast", PlayUltrafastClick, ultraFastMode},
+        {"full screen", PlayFullScreenClick, fullScreen},
+        {"win counter", WinCounterOnClick, winCounterOn},
+        {"autoplay off", AutoplayOffAfterFeatureClick, autoplayOffAfterFeature},
+    };
+    for (bool value : {false, true}) {
+        for (Case const& c : cases)
+            c.click(value);
+        SaveAndReload();
+        for (Case const& c : cases)
+            EXPECT_EQ(c.option[CurrentPlayerID], value) << c.name;
+    }
+    PlayWindowedClick(true);
+    SaveAndReload();
+    EXPECT_FALSE(fullScreen[CurrentPlayerID]);
+}
+
+TEST_F(OptionsSaved, VolumesDelayAndLayoutReachTheOptionsFile)
+{
+    MusicVolumeOnClick(35);
+    SoundVolumeOnClick(80);
+    FeatureTimerInterval[CurrentPlayerID] = 4;
+    OptionsUpArrowClick();
+    OptionsUpArrowClick();
+    OptionsDownArrowClick();
+    Play6ReelClick(true);
+    SaveAndReload();
+    EXPECT_EQ(musicVolume[CurrentPlayerID], 35);
+    EXPECT_EQ(soundVolume[CurrentPlayerID], 80);
+    EXPECT_EQ(FeatureTimerInterval[CurrentPlayerID], 5u);
+    EXPECT_EQ(reelCount[CurrentPlayerID], kSixReels);
+}
+
+// On the menu there is no reel set: the layout boxes store the layout for the next game.
+TEST_F(OptionsSaved, LayoutBoxesWithoutReels)
+{
+    struct Case {
+        void (*click)(bool);
+        bool checked;
+        unsigned want;
+    };
+    const Case cases[] = {
+        {Play6ReelClick, true, kSixReels},   {Play6ReelClick, false, kFiveReels},
+        {Play5ReelClick, false, kSixReels},  {Play5ReelClick, true, kFiveReels},
+        {Play6x4Click, true, kSixByFour},    {Play6x4Click, false, kFiveReels},
+    };
+    for (Case const& c : cases) {
+        c.click(c.checked);
+        EXPECT_EQ(reelCount[CurrentPlayerID], c.want) << c.checked;
+    }
+}
+
+TEST_F(OptionsSaved, ThreeRowLayoutsStayDuringFreeGames)
+{
+    reelCount[CurrentPlayerID] = kSixByFour;
+    FeatureActive = true;
+    Set5Reels();
+    Set6Reels();
+    EXPECT_EQ(reelCount[CurrentPlayerID], kSixByFour);
+    FeatureActive = false;
+    Set6Reels();
+    EXPECT_EQ(reelCount[CurrentPlayerID], kSixReels);
+}
+
+TEST_F(OptionsSaved, BankButtonsChangeTheCurrentPlayersMoney)
+{
+    Score[CurrentPlayerID] = 1000;
+    BankBalance[CurrentPlayerID] = 0;
+    BetAmount[CurrentPlayerID] = 10;
+    BankMyWinsClick();
+    EXPECT_DOUBLE_EQ(Score[CurrentPlayerID], 100);
+    EXPECT_DOUBLE_EQ(BankBalance[CurrentPlayerID], 900);
+    Borrow100Click();
+    EXPECT_DOUBLE_EQ(Score[CurrentPlayerID], 200);
+    EXPECT_DOUBLE_EQ(BankBalance[CurrentPlayerID], 800);
+    ResetBankClick();
+    EXPECT_DOUBLE_EQ(Score[CurrentPlayerID], 2000);
+    EXPECT_DOUBLE_EQ(BankBalance[CurrentPlayerID], 0);
 }

@@ -1,9 +1,16 @@
 // The credits roll's page and row bounds, and the colours of the high-score rows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "core/file.h"
+#include "game/gamefiles.h"
+#include "game/gamestate.h"
 #include "game/scores.h"
+#include "gamefilesfixture.h"
 
 // Every entry of a category shows exactly once, every page opens with the title and the roll
 // ends on a whole page, for every category size.
@@ -53,5 +60,55 @@ TEST(HighScoreRows, NewestIsRedAndAllStartInvisible)
         EXPECT_EQ(colour.g, c.red ? 0 : 1) << c.row << " " << c.rank;
         EXPECT_EQ(colour.b, c.red ? 0 : 1) << c.row << " " << c.rank;
         EXPECT_EQ(colour.a, 0);
+    }
+}
+
+class CreditsRollTest : public GameFilesTest {
+protected:
+    // One page as the page timer and the fire line write it.
+    std::vector<CreditsRow> Page()
+    {
+        StartCreditsPage();
+        std::vector<CreditsRow> rows;
+        for (unsigned k = 0; k < kCreditsPageRows; ++k)
+            rows.push_back(NextCreditsRow());
+        return rows;
+    }
+};
+
+// The shipped credits, rolled once round: every name of every category once, the title on
+// every page, each page ending on a whole page for the menu's attract loop.
+TEST_F(CreditsRollTest, ShippedCreditsRollRound)
+{
+    std::ifstream in(std::string(CANOPY_BINARY_DIR) + "/assets/credits.xml", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TFile::AddMemoryFile("credits.xml", text.data(), unsigned(text.size()));
+    LoadCreditsNames("credits.xml");
+    ASSERT_FALSE(CreditsNames.empty());
+    // A long category that the unbounded pages would cut short.
+    CreditsNames.push_back({"Thanks"});
+    for (int k = 1; k < 30; ++k)
+        CreditsNames.back().push_back(str::getFormatted("Friend %02d", k));
+
+    std::vector<std::vector<str>> shown(CreditsNames.size());
+    CurrentCategory = 0;
+    CurrentName = 0;
+    do {
+        const unsigned category = CurrentCategory;
+        const std::vector<CreditsRow> rows = Page();
+        ASSERT_EQ(CurrentCategory, category);
+        ASSERT_EQ(CurrentName % kCreditsPageRows, 0u);
+        ASSERT_TRUE(rows[0].shown && rows[0].title);
+        EXPECT_TRUE(rows.back().pageFull);
+        for (CreditsRow const& row : rows) {
+            if (row.shown && !row.title)
+                shown[category].push_back(row.text);
+        }
+        StartCreditsPage();
+    } while (CurrentCategory != 0);
+    for (unsigned c = 0; c < CreditsNames.size(); ++c) {
+        const std::vector<str> want(CreditsNames[c].begin() + 1, CreditsNames[c].end());
+        EXPECT_EQ(shown[c], want) << "category " << c;
     }
 }
