@@ -26,3 +26,10 @@ bool TutorialCardShown();
 // High scores.
 void TriggerNewHighscoreDialog();
 void DismissNewHighScoreDialog();
+
+// The gambles' start-up: their models and the game data they read.
+void InitializeDoubleUp();
+void InitializeRoulette();
+
+// The main menu.
+void InitializeMainMenu();

@@ -3,12 +3,16 @@
 
 #include <memory>
 
+#include "Torvane/runtime/ctvtimer.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/keyevents.h"
 #include "game/features.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
 
 GameControls Controls;
+CTVTimer* GameTimer = nullptr;
 
 namespace {
 
@@ -65,6 +69,16 @@ void ResetRoundForScreen()
     PowerBetGames = 0;
 }
 
+// The game timer runs only under a running engine.
+void StartGameTimer()
+{
+    if (!GetRootWindow())
+        return;
+    GameTimer = new CTVTimer;
+    GameTimer->SetOnTickEvent(StepGameScreen);
+    AdoptChild(GameTimer, false, nullptr);
+}
+
 }  // namespace
 
 void InitializeReelSet()
@@ -88,10 +102,12 @@ void InitializeReelSet()
 
 void ShowGameScreen()
 {
+    RegisterKeyEvent(SpinClick, ' ', 0, nullptr, false);
     ResetRoundForScreen();
     Controls = GameControls();
     Controls.betCaption = "10";
     ShowScore();
+    StartGameTimer();
     InitializeReelSet();
     EnableButtons();
     if (BetAmount[CurrentPlayerID] == 0)
@@ -100,6 +116,10 @@ void ShowGameScreen()
 
 void DestroyGameScreen()
 {
+    TWindow* timer = GameTimer;
+    if (timer && IsChild(timer))
+        DestroyGameWindow(&timer);
+    GameTimer = nullptr;
     reelSet = nullptr;
     gReels.reset();
     Controls = GameControls();

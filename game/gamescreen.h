@@ -24,6 +24,8 @@ struct GameControls {
 };
 
 extern GameControls Controls;
+class CTVTimer;
+extern CTVTimer* GameTimer;
 
 void ShowGameScreen();
 void InitializeReelSet();

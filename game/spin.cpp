@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Torvane/machine/machinerandom.h"
+#include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
@@ -238,6 +239,7 @@ void SpinClick()
         TakeBet();
     reelSet->RandomizeReelsBack();
     SpinReels();
+    UnregisterKeyEvent(' ', false);
     bananasFound = 0;
     AutoClick = false;
     validPaylineCount = 0;
@@ -277,6 +279,7 @@ void OnReelSpinEnd(unsigned) {}
 
 void PaylineCheck()
 {
+    RegisterKeyEvent(SpinClick, ' ', 0, nullptr, false);
     CanEnable = true;
     validPaylineCount = 0;
     const float total = PaylineTotal();

@@ -69,6 +69,17 @@ TEST_F(CTVTimerTest, PausedEngineClockFreezesTimers)
     EXPECT_NEAR(ticks, 10, 1);
 }
 
+TEST_F(CTVTimerTest, APausedWindowAnimationResumesAtTheGivenInterval)
+{
+    CTVTimer* timer = MakeTimer();
+    timer->Pause();
+    Run(320);
+    EXPECT_EQ(ticks, 0);
+    timer->Unpause(32, true, false, true);
+    Run(320);
+    EXPECT_NEAR(ticks, 10, 1);
+}
+
 TEST_F(CTVTimerTest, DisabledTimersStayQuietAndAlive)
 {
     CTVTimer* timer = MakeTimer();

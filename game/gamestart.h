@@ -1,0 +1,26 @@
+// The game's start-up, loading and shutdown, and the assets every screen shares.
+#pragma once
+
+#include <memory>
+
+class CTVFont;
+class CTVTexture;
+class TPlatform;
+
+extern std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
+extern std::shared_ptr<CTVFont> VerdanaBig, VerdanaMed, VerdanaSmall;
+extern std::shared_ptr<CTVFont> OptionsFont;
+extern std::shared_ptr<CTVTexture> particleGraphic, starGraphic, sparksGraphic, brightStar;
+extern std::shared_ptr<CTVTexture> MonkeyWalkStart, MonkeyWalkMove, MonkeyWalkStop;
+extern unsigned MenuClickSound;
+// The loading bar's width in pixels.
+extern float loadingStep;
+
+void Main(TPlatform* platform, char const* commandLine);
+void Initialize();
+void LoadingProc();
+void InitializeGraphics();
+void OnLoadingProgress();
+void ExitGame();
+void UnloadingProc();
+void FreeResources();
