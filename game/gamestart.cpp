@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvfont.h"
+#include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/screen.h"
+#include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "game/features.h"
@@ -20,6 +24,8 @@ std::shared_ptr<CTVTexture> particleGraphic, starGraphic, sparksGraphic, brightS
 std::shared_ptr<CTVTexture> MonkeyWalkStart, MonkeyWalkMove, MonkeyWalkStop;
 unsigned MenuClickSound = 0;
 float loadingStep = 1;
+CTVImage* GameLogo = nullptr;
+CTVImage* LoadingBar = nullptr;
 
 namespace {
 
@@ -66,6 +72,70 @@ void LoadFonts()
     OptionsFont = LoadFont("fonts/options.fnt");
 }
 
+// The loading picture and its empty bar, drawn at once so they show before the long loads.
+void ShowLoadingScreen()
+{
+    LoadingBar = new CTVImage(CTVTexture::Get("graphics/fullbar.jpg"), 1, 0, true);
+    GameLogo = new CTVImage(nullptr, 0, 0, true);
+    GameLogo->SetWindowName("GameLogo");
+    AdoptChild(GameLogo, true, nullptr);
+    GameLogo->SetGraphic(CTVTexture::Get("graphics/loadingscreen.jpg"), 0, 0);
+    GameLogo->SetBounds(0, 0, 800, 600);
+    AdoptChild(LoadingBar, false, nullptr);
+    LoadingBar->SetBounds(163, 478, 1, 28);
+    ForceDraw(true, true);
+}
+
+// A full-screen picture that slices in from above and, 1.6 s later, hands on to the next step.
+void ShowSlicedPicture(char const* file, char const* pictureName, char const* slicesName, void (*onExpire)())
+{
+    auto* picture = new CTVImage(CTVTexture::Get(file), 0, 0, false);
+    picture->SetWindowName(pictureName);
+    AdoptChild(picture, true, nullptr);
+    auto* slices = new CTVSlicedDialog;
+    slices->SetWindowName(slicesName);
+    AdoptChild(slices, true, nullptr);
+    const unsigned width = unsigned(GetScreenWidth());
+    const unsigned height = unsigned(GetScreenHeight());
+    picture->SetBounds(0, 0, width, height);
+    slices->SetBounds(0, 0, width, height);
+    slices->AdoptChild(picture, true);
+    slices->BringToFront();
+    slices->SetSliceDirection(kSlicesDownLeftFirst);
+    slices->SetNumberOfSlices(5);
+    slices->PopIn(0.333f, false, true);
+    slices->SetAutoExpireInterval(1600);
+    slices->SetOnTimerExpire(onExpire);
+}
+
+void ShowSplashScreen()
+{
+    ShowSlicedPicture("graphics/splash.jpg", "SplashBack", "SplashSlices", InitializeMainMenu);
+}
+
+void AfterLogo()
+{
+    if (CTVTexture::Get("graphics/splash.jpg"))
+        ShowSplashScreen();
+    else
+        InitializeMainMenu();
+}
+
+void ShowVantorelLogo()
+{
+    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo);
+}
+
+// The fonts and pictures go while the engine's tables and the renderer they live in are still there.
+void ReleaseSharedAssets()
+{
+    for (auto* font : {&ArialBig, &ArialMed, &ArialSmall, &VerdanaBig, &VerdanaMed, &VerdanaSmall, &OptionsFont})
+        font->reset();
+    for (auto* texture : {&particleGraphic, &starGraphic, &sparksGraphic, &brightStar, &MonkeyWalkStart,
+                          &MonkeyWalkMove, &MonkeyWalkStop})
+        texture->reset();
+}
+
 }  // namespace
 
 void Main(TPlatform*, char const*)
@@ -89,7 +159,7 @@ void LoadingProc()
 void InitializeGraphics()
 {
     LoadMusic();
-    ForceDraw(true, true);
+    ShowLoadingScreen();
     loadingStep = 1;
     PreloadAtlasContent(0.0125f, OnLoadingProgress);
     LoadTextures();
@@ -98,13 +168,17 @@ void InitializeGraphics()
     LoadFonts();
     InitializeDoubleUp();
     InitializeRoulette();
-    InitializeMainMenu();
+    ShowVantorelLogo();
     StartupSlices = true;
 }
 
 void OnLoadingProgress()
 {
     loadingStep = std::min(loadingStep + kLoadingBarStep, kLoadingBarWidth);
+    if (LoadingBar && LoadingBar->GetAnimation())
+        LoadingBar->GetAnimation()->SetPatternWidth(float(unsigned(loadingStep)));
+    if (LoadingBar)
+        LoadingBar->SetWindowSize(unsigned(loadingStep), 28);
     ForceDraw(true, true);
 }
 
@@ -126,4 +200,5 @@ void FreeResources()
     SaveHighScores();
     SaveOptionsData();
     FreeCreditsNames();
+    ReleaseSharedAssets();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class CTVFont;
+class CTVImage;
 class CTVTexture;
 class TPlatform;
 
@@ -15,6 +16,8 @@ extern std::shared_ptr<CTVTexture> MonkeyWalkStart, MonkeyWalkMove, MonkeyWalkSt
 extern unsigned MenuClickSound;
 // The loading bar's width in pixels.
 extern float loadingStep;
+extern CTVImage* GameLogo;
+extern CTVImage* LoadingBar;
 
 void Main(TPlatform* platform, char const* commandLine);
 void Initialize();

@@ -237,3 +237,44 @@ TEST_F(ReelSetTest, ItemAnimationsEndOnceAndRunningFollowsThem)
 }
 
 }  // namespace
+
+namespace {
+
+int gUpdates = 0;
+ReelSetModel* gUpdated = nullptr;
+
+void AddMiddleLine()
+{
+    ++gUpdates;
+    std::vector<unsigned> cells;
+    for (unsigned reel = 0; reel < gUpdated->GetReelCount(); ++reel)
+        cells.push_back(gUpdated->GetReelCount() + reel + 1);
+    gUpdated->AddPaylineCells(kPaylineLeft, cells);
+}
+
+TEST(ReelSetGrid, NewGridsRedefineTheLinesAndCopies)
+{
+    ReelSetModel reels;
+    reels.AppendSymbol(4, nullptr, nullptr, false, false, 1, nullptr, 1);
+    reels.SetSymbolMaxShowsOnReels(0, 7, 1u, 2u, 3u, 4u, 5u, 6u, 7u);
+    reels.SetSymbolMaxShowsOnReels(9, 2, 1u, 1u);
+    EXPECT_EQ(reels.GetSymbol(0)->maxShows, (std::vector<unsigned>{1, 2, 3, 4, 5}));
+    reels.SetReelCount(7);
+    EXPECT_EQ(reels.GetSymbol(0)->maxShows, (std::vector<unsigned>{1, 2, 3, 4, 5, 5, 5}));
+
+    gUpdates = 0;
+    gUpdated = &reels;
+    reels.SetPaylineUpdater(AddMiddleLine);
+    reels.StepSpin();
+    EXPECT_EQ(gUpdates, 1);
+    reels.StepSpin();
+    EXPECT_EQ(gUpdates, 1);
+    reels.SetReelCount(5);
+    EXPECT_EQ(gUpdates, 2);
+    EXPECT_EQ(reels.GetPaylineCount(), 1u);
+    reels.SetVisibleSymbols(4);
+    EXPECT_EQ(gUpdates, 3);
+    EXPECT_EQ(reels.GetPaylineCount(), 1u);
+}
+
+}  // namespace

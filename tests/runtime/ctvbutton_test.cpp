@@ -8,6 +8,7 @@
 
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvcheckbox.h"
+#include "Torvane/runtime/ctvfont.h"
 #include "Torvane/runtime/ctvslider.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
@@ -15,6 +16,8 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
 #include "enginescreen.h"
+#include "support/soundplatform.h"
+#include "tinyfont.h"
 
 namespace {
 
@@ -294,6 +297,46 @@ TEST_F(CTVButtonTest, WidgetsKnowTheirClass)
     EXPECT_TRUE(box.IsKindOf(CTVCheckBox::ClassId()));
     EXPECT_TRUE(slider.IsKindOf(CTVSlider::ClassId()));
     EXPECT_TRUE(slider.IsKindOf(TWindow::ClassId()));
+}
+
+}  // namespace
+
+namespace {
+
+class CTVCheckBoxCaptionTest : public CTVButtonTest {
+protected:
+    SoundPlatform platform;
+
+    void SetUp() override
+    {
+        CTVButtonTest::SetUp();
+        AddTinyFont();
+    }
+};
+
+TEST_F(CTVCheckBoxCaptionTest, TheCaptionStandsRightOfTheBoxCentredOnIt)
+{
+    std::shared_ptr<CTVFont> font = std::make_shared<CTVFont>();
+    font->Create("fonts/tiny.fnt");
+    CTVCheckBox* box = new CTVCheckBox;
+    AdoptChild(box, false, nullptr);
+    box->SetBounds(100, 50, 40, 20);
+    box->SetCaption("A");
+    box->SetTextOffset(5, 0);
+    box->SetFontSize(16);
+    box->SetColor(1, 0, 1, 0);
+    Flush();
+    box->Draw();
+    EXPECT_EQ(GetBatchTriangleCount(), 0u) << "no font, no caption";
+
+    box->SetFont(font);
+    Flush();
+    box->Draw();
+    ASSERT_EQ(GetBatchTriangleCount(), 2u);
+    // Left at the box width 40 plus 5; one line of 16 centred in the box's 20.
+    EXPECT_FLOAT_EQ(GetBatchVertices()[0].position.x, 100 + 45 + 1);
+    EXPECT_FLOAT_EQ(GetBatchVertices()[0].position.y, 50 + 2 + 2);
+    EXPECT_EQ(GetBatchVertices()[0].diffuse, TColor32(0, 255, 0, 255));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The double-up and the roulette over the game screen: built once, opened on the game's win, put away when done.
+#pragma once
+
+class DoubleUpModel;
+class RouletteModel;
+
+// The gamble and roulette buttons: each gambles Winnings itself, in place.
+void GambleClick();
+void RouletteClick();
+
+// One 16-ms step of whichever machine is open.
+void StepGambles();
+// The mouse over the open machine, in design coordinates.
+void GamblePress();
+void GambleRelease(int x, int y);
+
+void DoubleupShows();
+void DisableDoubleUp();
+void DisableRoulette();
+void UnloadGambles();
+
+// The roulette's voice: the result's name, in one part or two 650 ms apart.
+void PlayRouletteSounds();
+void PlayNextSoundPart();
+// The voice file codes for a result code: the first, and the second or 0 for none.
+void RouletteVoiceParts(unsigned result, unsigned& first, unsigned& second);
+
+// The machines, for the game data and for the windows that draw them.
+DoubleUpModel* GambleDoubleUp();
+RouletteModel* GambleRoulette();
