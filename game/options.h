@@ -61,3 +61,9 @@ void Set5Reels();
 void Set6Reels();
 void Set6x4();
 void ToggleUltraFastMode();
+
+// The screen: built and popped in over the menu or the game, closed by its button.
+void OptionsClick();
+void HideOptionsScreen();
+// Whether the screen is open (and not closing).
+bool OptionsShown();
