@@ -8,6 +8,7 @@
 #include "core/file.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/gamestart.h"
 #include "gamefixture.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"
@@ -152,6 +153,20 @@ TEST_F(GambleTest, ASpinWaitsWhileAGambleIsOpen)
     SpinClick();
     EXPECT_DOUBLE_EQ(Score[0], before);
     EXPECT_FALSE(reelSet->Running());
+}
+
+TEST_F(GambleTest, TheRunsEndKeepsThisRunsGambleHistories)
+{
+    WinOnMeter(8);
+    RouletteClick();
+    Click(100, 100);
+    StepWhileOpen(5000);
+    ASSERT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
+    UnloadingProc();
+
+    GambleRoulette()->DecodeHistory(std::vector<uint8_t>(RouletteModel::kHistoryBlockSize).data());
+    InitializeRoulette();
+    EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
 }
 
 TEST(RouletteVoice, TheResultIsSpokenInOneOrTwoParts)

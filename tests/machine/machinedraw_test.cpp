@@ -1,9 +1,13 @@
-// Drawing the reel set on the GL frame: flat cells at their places, unlit symbols dimmed.
+// Drawing the machine windows on the GL frame: reel cells at their places, unlit symbols dimmed,
+// the gamble windows' pictures where their state puts them.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include "Torvane/machine/ctvdouble.h"
 #include "Torvane/machine/ctvreelset.h"
+#include "Torvane/machine/ctvroulette.h"
+#include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/screen.h"
@@ -37,7 +41,7 @@ TBytes const& RedPicture()
     return png;
 }
 
-class ReelDraw : public ::testing::Test {
+class MachineDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -68,7 +72,7 @@ protected:
     TRenderer* renderer = nullptr;
 };
 
-TEST_F(ReelDraw, FlatCellsAtTheirPlacesAndUnlitDimmed)
+TEST_F(MachineDraw, FlatCellsAtTheirPlacesAndUnlitDimmed)
 {
     std::shared_ptr<CTVTexture> red = CTVTexture::Get("test/red.png");
     ASSERT_TRUE(red);
@@ -92,7 +96,7 @@ TEST_F(ReelDraw, FlatCellsAtTheirPlacesAndUnlitDimmed)
     EXPECT_EQ(Pixel(400, 100) & 0xFFFFFF, dim);
 }
 
-TEST_F(ReelDraw, BentReelsWithMaskFlasherAndTallSymbols)
+TEST_F(MachineDraw, BentReelsWithMaskFlasherAndTallSymbols)
 {
     std::shared_ptr<CTVTexture> red = CTVTexture::Get("test/red.png");
     CTVReelSet reels;
@@ -116,6 +120,51 @@ TEST_F(ReelDraw, BentReelsWithMaskFlasherAndTallSymbols)
     EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Pixel(30, 300) & 0xFFFF, 0u);
     EXPECT_NE(Pixel(30, 300) & 0xFF0000, 0u);
+}
+
+TEST_F(MachineDraw, GambleWindowsDrawTheirState)
+{
+    SetMachineRandSource([] { return 0u; });
+    std::shared_ptr<CTVTexture> red = CTVTexture::Get("test/red.png");
+    float stake = 10;
+
+    CTVDouble gamble;
+    gamble.SetTurnHeartsImage(red, 0, 0);
+    gamble.SetHistoryImage(red, 0, 0);
+    gamble.SetNoHistoryImage(red, 0, 0);
+    gamble.Gamble(&stake);
+    gamble.Press();
+    gamble.Release(100, 200);
+    for (int i = 0; i < 3; ++i)
+        gamble.Draw();
+    Flush();
+    EXPECT_EQ(stake, 20);
+    EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFF0000u);  // the turned card
+    EXPECT_EQ(Pixel(40, 568) & 0xFFFFFF, 0xFF0000u);   // the first history cell
+
+    CTVRoulette roulette;
+    std::vector<uint8_t> mask(8 * 6 * 3, 0);
+    mask[0] = 15;  // number 1, a red pocket like the result drawn below
+    SetMachineRandSource([] { return uint32_t(2.5 / 38 * 4294967296.0); });
+    roulette.SetMask(mask, 8, 6);
+    roulette.SetChipImage(red);
+    roulette.SetMarker(red);
+    roulette.SetRouletteAnimation(red, 0, 0);
+    roulette.SetWinningNumberBackground(red, 0, 0);
+    roulette.SetSelectionBackground(red, 0, 0);
+    roulette.SetRoulettePosition(150, 150);
+    roulette.SetRouletteSize(100, 100);
+    roulette.Gamble(&stake, kRouletteNone);
+    roulette.OnMouseDown(TPoint(5, 5));
+    while (roulette.GetResult() == 0)
+        ASSERT_TRUE(roulette.StepWheel(1));
+    roulette.Draw();
+    Flush();
+    SetMachineRandSource(nullptr);
+    EXPECT_EQ(roulette.GetHistoryCount(), 1u);
+    EXPECT_EQ(Pixel(150, 150) & 0xFFFFFF, 0xFF0000u);  // the result's background over the wheel
+    EXPECT_EQ(Pixel(190, 540) & 0xFFFFFF, 0xFF0000u);  // the newest result in its row
+    EXPECT_EQ(Pixel(190, 585) & 0xFFFFFF, 0xFF0000u);  // a bet on a number in the choices row
 }
 
 }  // namespace
