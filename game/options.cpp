@@ -231,3 +231,6 @@ void ToggleUltraFastMode()
     if (on && reelSet)
         reelSet->Terminate();
 }
+
+// The options screen is not built yet; the bank button opens nothing.
+void OptionsClick() {}
