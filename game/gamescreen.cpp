@@ -34,28 +34,23 @@ CTVTimer* GameTimer = nullptr;
 
 namespace {
 
-void SetPressFrame(unsigned frame)
-{
-    if (ButtonsImage)
-        ButtonsImage->SetCurrentFrame(float(frame));
-}
 
-void Bet10ButtonDown(TPoint const&, bool) { SetPressFrame(7); }
-void Bet100ButtonDown(TPoint const&, bool) { SetPressFrame(8); }
-void Bet200ButtonDown(TPoint const&, bool) { SetPressFrame(9); }
-void Bet500ButtonDown(TPoint const&, bool) { SetPressFrame(10); }
-void Bet1000ButtonDown(TPoint const&, bool) { SetPressFrame(11); }
-void PaytableButtonDown(TPoint const&, bool) { SetPressFrame(1); }
-void BankButtonDown(TPoint const&, bool) { SetPressFrame(2); }
-void GambleButtonDown(TPoint const&, bool) { SetPressFrame(3); }
-void RouletteButtonDown(TPoint const&, bool) { SetPressFrame(4); }
-void SpinButtonDown(TPoint const&, bool) { SetPressFrame(6); }
-void QuitButtonDown(TPoint const&, bool) { SetPressFrame(12); }
-void AutoplayButtonDown(TPoint const&, bool) { SetPressFrame(AutoPlay ? 0 : 5); }
+void Bet10ButtonDown(TPoint const&, bool) { SetButtonsFrame(7); }
+void Bet100ButtonDown(TPoint const&, bool) { SetButtonsFrame(8); }
+void Bet200ButtonDown(TPoint const&, bool) { SetButtonsFrame(9); }
+void Bet500ButtonDown(TPoint const&, bool) { SetButtonsFrame(10); }
+void Bet1000ButtonDown(TPoint const&, bool) { SetButtonsFrame(11); }
+void PaytableButtonDown(TPoint const&, bool) { SetButtonsFrame(1); }
+void BankButtonDown(TPoint const&, bool) { SetButtonsFrame(2); }
+void GambleButtonDown(TPoint const&, bool) { SetButtonsFrame(3); }
+void RouletteButtonDown(TPoint const&, bool) { SetButtonsFrame(4); }
+void SpinButtonDown(TPoint const&, bool) { SetButtonsFrame(6); }
+void QuitButtonDown(TPoint const&, bool) { SetButtonsFrame(12); }
+void AutoplayButtonDown(TPoint const&, bool) { SetButtonsFrame(AutoPlay ? 0 : 5); }
 
 void GameButtonUp(TPoint const&, bool)
 {
-    SetPressFrame(AutoPlay && (!FeatureActive || AutoPlayDown) ? 5 : 0);
+    SetButtonsFrame(AutoPlay && (!FeatureActive || AutoPlayDown) ? 5 : 0);
 }
 
 struct ButtonSpec {
@@ -456,4 +451,26 @@ float MeterCurrent()
 float MeterTarget()
 {
     return WinningsCounter ? WinningsCounter->GetTargetValue() : 0;
+}
+
+void SetFreeGamesCaption(str const& text)
+{
+    if (FreeGamesLabel)
+        FreeGamesLabel->SetCaption(text.c_str());
+}
+
+char const* FreeGamesCaption()
+{
+    return FreeGamesLabel ? FreeGamesLabel->GetCaption() : "";
+}
+
+void SetButtonsFrame(unsigned frame)
+{
+    if (ButtonsImage)
+        ButtonsImage->SetCurrentFrame(float(frame));
+}
+
+unsigned ButtonsFrame()
+{
+    return ButtonsImage ? unsigned(ButtonsImage->GetCurrentFrame()) : 0;
 }

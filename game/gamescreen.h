@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/rect.h"
+#include "core/str.h"
 
 class CTVButton;
 class CTVCounter;
@@ -52,6 +53,11 @@ void SetThird3DMode();
 void ShowScore();
 
 bool SpinEnabled();
+void SetFreeGamesCaption(str const& text);
+char const* FreeGamesCaption();
+// The control strip's picture: 0 released, 5 autoplay on, else the pressed button's frame.
+void SetButtonsFrame(unsigned frame);
+unsigned ButtonsFrame();
 // The gamble and roulette buttons together.
 void SetGamblesEnabled(bool on);
 bool GamblesEnabled();

@@ -1,6 +1,9 @@
 // High scores and credits: the table's rows and the credits roll's pages.
 #include "game/scores.h"
 
+#include <cstdio>
+
+#include "Torvane/runtime/textformat.h"
 #include "game/gamestate.h"
 
 namespace {
@@ -38,6 +41,28 @@ unsigned CreditsEntryIndex(unsigned i)
     if (i % kCreditsPageRows == 0)
         return 0;
     return i - i / kCreditsPageRows;
+}
+
+str MoneyCaption(double amount)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    FormatString(text, sizeof text);
+    return str(text);
+}
+
+str HighScoreRowCaption(unsigned row)
+{
+    if (row >= kHighScoreSlots)
+        return MoneyCaption(0);
+    if (row >= ValidScores)
+        PlayerHighScores[row] = 0;
+    return MoneyCaption(PlayerHighScores[row]);
+}
+
+unsigned NewHighScoreFontSize(float winnings)
+{
+    return winnings > 1000000 ? 40 : 56;
 }
 
 TColor HighScoreRowColour(unsigned row, int rank)

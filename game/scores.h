@@ -16,6 +16,13 @@ bool CreditsRowShown(unsigned i, unsigned n);
 // The entry roll row i shows: the title on every page's first row, the names continuing between pages.
 unsigned CreditsEntryIndex(unsigned i);
 
+// A money amount as the celebration screens show it: "%.2f", then grouped with a "$".
+str MoneyCaption(double amount);
+// The caption of table row i; a row past the valid scores is set to 0 and shows it.
+str HighScoreRowCaption(unsigned row);
+// The new-high-score card's font size: a smaller one for wins above a million.
+unsigned NewHighScoreFontSize(float winnings);
+
 // The table's rows: the newest entry red, the others white; both start invisible.
 TColor HighScoreRowColour(unsigned row, int rank);
 

@@ -38,15 +38,9 @@ str GameString(str const& label)
     return table ? table->GetString(label, str(), str(), str(), str(), str()) : label;
 }
 
-void SetCaption(CTVLabel* label, str const& text)
-{
-    if (label)
-        label->SetCaption(text.c_str());
-}
-
 void ShowFreeGamesLeft()
 {
-    SetCaption(FreeGamesLabel, str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
+    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
 }
 
 
@@ -76,11 +70,11 @@ void SettleLastWin()
         ShowFreeGamesLeft();
         return;
     }
-    SetCaption(FreeGamesLabel, "");
+    SetFreeGamesCaption("");
     if (MachineRandUnit() * 24 < 1 && FreeGamesLabel) {
         FreeGamesLabel->SetFont(VerdanaMed, 20);
         FreeGamesLabel->SetBounds(0, 96, 800, 50);
-        SetCaption(FreeGamesLabel, GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1)));
+        SetFreeGamesCaption(GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1)));
     }
     SetMeterCurrent(0);
     SetMeterTarget(0, 1);

@@ -81,7 +81,7 @@ void CTVReelSet::Draw()
     for (unsigned reel = 0; reel < mReelCount; ++reel)
         for (int k = -int(mMaxSymbolHeight); k <= int(mVisible) + 1; ++k) {
             ReelItem const& item = Item(reel, (long long)mSpin[reel].top + k);
-            if (!item.anchor || !IsSymbol(item.symbol))
+            if (!item.anchor || !IsSymbol(item.symbol) || item.symbol >= mAnimations.size())
                 continue;
             CTVAnimation& animation = *mAnimations[item.symbol];
             const unsigned height = mSymbols[item.symbol].height;

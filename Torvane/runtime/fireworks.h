@@ -33,7 +33,6 @@ public:
     CTVEmitter* GetEmitter(unsigned i) const { return i < mEmitters.size() ? mEmitters[i] : nullptr; }
     // Emitter indices in drawing order.
     std::vector<unsigned> const& GetDrawOrder() const { return mDrawOrder; }
-    void SetDestroyWhenEmpty(bool on) { mDestroyWhenEmpty = on; }
 
     CTVEmitter* GenerateStar(float x, float y, float size, std::shared_ptr<CTVTexture> t);
     CTVEmitter* GenerateExplosion(TVec2 const& position, float size, std::shared_ptr<CTVTexture> t);

@@ -7,6 +7,7 @@
 
 #include "Torvane/machine/ctvcounter.h"
 #include "Torvane/machine/machinerandom.h"
+#include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/engine.h"
 #include "core/clock.h"
 #include "core/screen.h"

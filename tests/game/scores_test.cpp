@@ -112,3 +112,27 @@ TEST_F(CreditsRollTest, ShippedCreditsRollRound)
         EXPECT_EQ(shown[c], want) << "category " << c;
     }
 }
+
+// The table reads the game state, which the file tests keep at its start values.
+class ScoreRowsTest : public GameFilesTest {};
+
+TEST_F(ScoreRowsTest, RowsPastTheValidScoresShowZero)
+{
+    PlayerHighScores[0] = 123456.5f;
+    PlayerHighScores[1] = 999.25f;
+    PlayerHighScores[2] = 77;  // left over beyond the valid entries
+    ValidScores = 2;
+    EXPECT_STREQ(HighScoreRowCaption(0).c_str(), "$123,456.50");
+    EXPECT_STREQ(HighScoreRowCaption(1).c_str(), "$999.25");
+    EXPECT_STREQ(HighScoreRowCaption(2).c_str(), "$0.00");
+    EXPECT_EQ(PlayerHighScores[2], 0);
+    EXPECT_STREQ(HighScoreRowCaption(kHighScoreSlots).c_str(), "$0.00");
+}
+
+TEST(NewHighScore, CaptionAndFontOfTheWin)
+{
+    EXPECT_EQ(NewHighScoreFontSize(1000000), 56u);
+    EXPECT_EQ(NewHighScoreFontSize(1000000.5f), 40u);
+    // Amounts far beyond the meter's range still format within the caption.
+    EXPECT_STREQ(MoneyCaption(1e15).c_str(), "$1,000,000,000,000,000.00");
+}

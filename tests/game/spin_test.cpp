@@ -191,7 +191,9 @@ TEST_F(GameTest, TheTickStartsRequestsInItsOrderAndWaitsForTheFeatureScreen)
 
     GameTimerTick();
     EXPECT_FALSE(ActivateFeature);
-    EXPECT_TRUE(ActivateButterflyFeature);
+    // The round's start drops an earlier butterfly request; one raised during the picture waits for it.
+    EXPECT_FALSE(ActivateButterflyFeature);
+    ActivateButterflyFeature = true;
 
     mTime.Advance(2999);
     GameTimerTick();

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +150,29 @@ TEST_F(RouletteTest, EveryBetIsFoundAtItsOwnPoint)
     EXPECT_EQ(roulette.MaskCode(10, 10, 800, 600), 0u);
     EXPECT_TRUE(roulette.PlaceBetAt(10, 10, 800, 600));
     EXPECT_EQ(roulette.GetOption(), 0u);
+}
+
+TEST_F(RouletteTest, TheGeneratedMaskAgreesWithTheTable)
+{
+    std::ifstream in(CANOPY_BINARY_DIR "/assets/resources/roulettemask", std::ios::binary);
+    ASSERT_TRUE(in);
+    static const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TFile::AddMemoryFile("resources/roulettemask", bytes.data(), unsigned(bytes.size()));
+    RouletteModel model;
+    EXPECT_TRUE(model.LoadMask("resources/RouletteMask", 512, 384));
+    for (unsigned code = 1; code <= 50; ++code) {
+        const TVec2 at = RouletteCenter(code);
+        EXPECT_EQ(model.MaskCode(int(at.x), int(at.y), 800, 600), code);
+    }
+
+    // A short mask keeps what it has; the rest places nothing.
+    TFile::AddMemoryFile("resources/roulettemask", bytes.data(), 512 * 3 * 200);
+    EXPECT_FALSE(model.LoadMask("resources/RouletteMask", 512, 384));
+    EXPECT_EQ(model.MaskCode(int(RouletteCenter(14).x), int(RouletteCenter(14).y), 800, 600), 14u);
+    EXPECT_EQ(model.MaskCode(int(RouletteCenter(1).x), int(RouletteCenter(1).y), 800, 600), 0u);
+    TFile::AddMemoryFile("resources/roulettemask", nullptr, 0);
+    EXPECT_FALSE(model.LoadMask("resources/RouletteMask", 512, 384));
+    EXPECT_EQ(model.MaskCode(int(RouletteCenter(14).x), int(RouletteCenter(14).y), 800, 600), 0u);
 }
 
 TEST_F(RouletteTest, ABetTurnsTheWheelAndPays)

@@ -1,0 +1,7 @@
+// The shell over the menu and the game: the pause and the full-screen toggle.
+#pragma once
+
+// Pauses or resumes the engine; while paused no event reaches the windows, keys still do.
+void TogglePause();
+// Switches the current player between full screen and a window.
+void ToggleFS();
