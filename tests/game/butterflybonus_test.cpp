@@ -67,7 +67,10 @@ TEST_F(ButterflyTest, TriggerNeedsThreeButterfliesOnThreeRowsAndFourOnFour)
         ActivateButterflyFeature = false;
         ShowTutorial = true;
         reelSet->SetVisibleSymbols(c.rows);
-        Controls.paytableShown = c.paytable;
+        if (c.paytable)
+            PaytableDialog->Enable();
+        else
+            PaytableDialog->Disable();
         float pay = 7;
         EXPECT_EQ(ButterflyFeatureCallback(c.count, pay), c.answer) << c.rows << " rows, " << c.count;
         EXPECT_EQ(ActivateButterflyFeature, c.starts) << c.rows << " rows, " << c.count;
