@@ -57,8 +57,8 @@ void PlayVoice(unsigned code)
 void OpenOnWinnings()
 {
     PlayGameSound("sounds/buttonpress.ogg");
-    SetMeterCurrent(Controls.meterTarget);
-    Controls.gambleEnabled = false;
+    SetMeterCurrent(MeterTarget());
+    SetGamblesEnabled(false);
 }
 
 bool Contains(TRect const& r, int x, int y)

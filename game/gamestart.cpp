@@ -14,6 +14,7 @@
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "game/features.h"
+#include "game/gamble.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 
@@ -189,7 +190,7 @@ void ExitGame()
 
 void UnloadingProc()
 {
-    SaveGameData(nullptr, nullptr);
+    SaveGameData(GambleDoubleUp(), GambleRoulette());
     validPaylines.clear();
     validPaylines.shrink_to_fit();
     FreeResources();

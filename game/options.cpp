@@ -516,3 +516,6 @@ void HideOptionsScreen()
     OptionsScreen->PopOut();
     OptionsScreen = nullptr;
 }
+
+// The options screen is not built yet; the bank button opens nothing.
+void OptionsClick() {}

@@ -8,6 +8,7 @@
 #include "core/file.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/gamestart.h"
 #include "gamefixture.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"
@@ -46,9 +47,9 @@ protected:
     void WinOnMeter(float win)
     {
         Winnings = win;
-        Controls.meterCurrent = win / 4;
-        Controls.meterTarget = win;
-        Controls.gambleEnabled = true;
+        SetMeterCurrent(win / 4);
+        SetMeterTarget(win, 0.3f);
+        SetGamblesEnabled(true);
     }
 
     TempFolder mUser;
@@ -59,8 +60,8 @@ TEST_F(GambleTest, TheDoubleUpGamblesTheWholeWinAndTheScoreTakesTheResult)
     WinOnMeter(10);
     GambleClick();
     EXPECT_TRUE(GambleIsOpen());
-    EXPECT_FALSE(Controls.gambleEnabled);
-    EXPECT_FLOAT_EQ(Controls.meterCurrent, 10);
+    EXPECT_FALSE(GamblesEnabled());
+    EXPECT_FLOAT_EQ(MeterCurrent(), 10);
 
     Click(184, 258);  // red
     for (unsigned i = 0; i < 100 && GambleDoubleUp()->GetHistoryCount() == 0; ++i)
@@ -111,7 +112,7 @@ TEST_F(GambleTest, TheRouletteStakeAndPayoutReachTheScore)
     WinOnMeter(8);
     RouletteClick();
     EXPECT_TRUE(GambleIsOpen());
-    EXPECT_FLOAT_EQ(Controls.meterCurrent, 8);
+    EXPECT_FLOAT_EQ(MeterCurrent(), 8);
     Click(100, 100);
     EXPECT_EQ(GambleRoulette()->GetOption(), unsigned(kRouletteRed));
     StepWhileOpen(5000);
@@ -148,10 +149,24 @@ TEST_F(GambleTest, ASpinWaitsWhileAGambleIsOpen)
     WinOnMeter(8);
     GambleClick();
     const double before = Score[0];
-    Controls.spinEnabled = true;
+    EnableButtons();
     SpinClick();
     EXPECT_DOUBLE_EQ(Score[0], before);
     EXPECT_FALSE(reelSet->Running());
+}
+
+TEST_F(GambleTest, TheRunsEndKeepsThisRunsGambleHistories)
+{
+    WinOnMeter(8);
+    RouletteClick();
+    Click(100, 100);
+    StepWhileOpen(5000);
+    ASSERT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
+    UnloadingProc();
+
+    GambleRoulette()->DecodeHistory(std::vector<uint8_t>(RouletteModel::kHistoryBlockSize).data());
+    InitializeRoulette();
+    EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
 }
 
 TEST(RouletteVoice, TheResultIsSpokenInOneOrTwoParts)
