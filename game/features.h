@@ -36,8 +36,5 @@ class CTVImage;
 extern CTVImage* background;
 void InitializeMainMenu();
 
-// The options screen and the bank.
-void OptionsClick();
-
 // The shell's quit question.
 void ExitClick();

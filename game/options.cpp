@@ -516,6 +516,3 @@ void HideOptionsScreen()
     OptionsScreen->PopOut();
     OptionsScreen = nullptr;
 }
-
-// The options screen is not built yet; the bank button opens nothing.
-void OptionsClick() {}
