@@ -290,6 +290,13 @@ void CheckButterflyAutoplay()
     }
     if (int64_t(GetTimeSinceLastActivity()) < FeatureAutoplayDelayMs())
         return;
+    bool anyLeft = false;
+    for (unsigned n = 0; n < kButterflyCards; ++n)
+        anyLeft = anyLeft || (LiveCard(n) && LiveCard(n)->GetHotspotCount() > 0);
+    if (!anyLeft) {
+        UnregisterGlobalEvent(CheckButterflyAutoplay);
+        return;
+    }
     for (;;) {
         const unsigned n = Draw(kButterflyCards);
         CTVImage* card = LiveCard(n);

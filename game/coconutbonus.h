@@ -29,6 +29,7 @@ extern uint8_t SelectedMonkey;
 extern CTVImage* MonkeyArrow;
 extern CTVDialog* CFHelp;
 extern CTVDialog* CFWin;
+// The looping jungle chatter of the coconut or the jackpot bonus; 0 when none plays.
 extern unsigned ChatterID;
 
 void ActivateCoconutFeature();

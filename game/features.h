@@ -31,5 +31,10 @@ void DismissNewHighScoreDialog();
 void InitializeDoubleUp();
 void InitializeRoulette();
 
-// The main menu.
+// The main menu and its background, which the game screen takes over.
+class CTVImage;
+extern CTVImage* background;
 void InitializeMainMenu();
+
+// The shell's quit question.
+void ExitClick();

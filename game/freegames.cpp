@@ -30,7 +30,7 @@ str Text(char const* label)
 
 void ShowSpinsLeft()
 {
-    Controls.freeGamesCaption = str::getFormatted("%d %s", int(RemainingSpins), Text("freeGames").c_str());
+    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), Text("freeGames").c_str()));
 }
 
 void CrossFade(char const* to, char const* from)
@@ -122,7 +122,7 @@ void InitializeFeature()
     ShowSpinsLeft();
     WinMultiplier = 2;
     ShowFeatureLabels();
-    SetMeterTarget(Controls.meterTarget, 25);
+    SetMeterTarget(MeterTarget(), 25);
     ShowMonkey();
     CrossFade(kFeatureBackdrop, kBaseBackdrop);
 
@@ -172,16 +172,16 @@ void DeactivateFeature()
         reelSet->FullHighlight();
     }
     validPaylineCount = 0;
-    Controls.freeGamesCaption = Text(CoconutGames ? "coconutGamesComplete" : "freeGamesComplete");
+    SetFreeGamesCaption(Text(CoconutGames ? "coconutGamesComplete" : "freeGamesComplete"));
 
     FeatureActive = false;
     CoconutGames = false;
     GameType = 0;
     AutoPlay = autoplayOffAfterFeature[CurrentPlayerID] ? false : AutoplayWasDown;
-    Controls.buttonsFrame = AutoPlay ? 5 : 0;
+    SetButtonsFrame(AutoPlay ? 5 : 0);
     CurrentReelMode = PrevReelMode;
     if (Winnings > 0)
-        Controls.gambleEnabled = true;
+        SetGamblesEnabled(true);
     OfferHighScore(Winnings);
 }
 

@@ -80,8 +80,8 @@ void PlayVoice(unsigned code)
 void OpenOnWinnings()
 {
     PlayGameSound("sounds/buttonpress.ogg");
-    SetMeterCurrent(Controls.meterTarget);
-    Controls.gambleEnabled = false;
+    SetMeterCurrent(MeterTarget());
+    SetGamblesEnabled(false);
 }
 
 }  // namespace

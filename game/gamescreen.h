@@ -1,34 +1,34 @@
-// The game screen: the control strip, the read-outs, the reel set and the bets.
+// The game screen: the control strip, the read-outs, the reel set, the paytable and the bets.
 #pragma once
 
-#include "core/color.h"
+#include "core/rect.h"
 #include "core/str.h"
 
-// What the screen's controls show and accept; the spin and the features read and set them.
-struct GameControls {
-    bool spinEnabled = false;
-    bool betsEnabled = false;
-    bool gambleEnabled = false;  // the gamble and roulette buttons
-    bool paytableShown = false;
-    str betCaption;
-    TColor betColour = TColor(1, 1, 1, 1);
-    bool powerBetShown = false;
-    unsigned powerBetFrame = 0;
-    str scoreCaption;
-    str freeGamesCaption;
-    unsigned buttonsFrame = 0;
-    // The credit meter, in dollars: what it shows and what it rolls towards.
-    float meterCurrent = 0;
-    float meterTarget = 0;
-    float meterSpeed = 1;
-};
-
-extern GameControls Controls;
+class CTVButton;
+class CTVCounter;
+class CTVDialog;
+class CTVImage;
+class CTVLabel;
+class CTVPaytable;
 class CTVTimer;
+
+extern CTVImage* ButtonsImage;
+extern CTVButton *bet10, *bet100, *bet200, *bet500, *bet1000;
+extern CTVButton *paytableButton, *bankButton, *gambleButton, *rouletteButton, *autoplayButton, *spinButton,
+    *quitButton;
+extern CTVLabel *BetLabel, *ScoreLabel, *FreeGamesLabel;
+extern CTVCounter* WinningsCounter;
+extern CTVImage* PowerBetImage;
+extern CTVPaytable* Paytable;
+extern CTVDialog* PaytableDialog;
 extern CTVTimer* GameTimer;
 
 void ShowGameScreen();
+void LoadGameScreen();
+void InitializeGameLabels();
+void InitializeGameMenu();
 void InitializeReelSet();
+void InitializePaytable();
 
 void Bet10Click();
 void Bet100Click();
@@ -41,23 +41,32 @@ void EnableButtons();
 void DisableButtons();
 
 void AutoplayClick();
-void AutoplayButtonDown();
-void GameButtonUp();
-
 void PaytableClick();
 void RemovePaytable();
 bool IsPaytableShown();
 
+void Set2DMode();
+void Set3DMode();
+void SetSecond3DMode();
+void SetThird3DMode();
+
 void ShowScore();
+
+bool SpinEnabled();
+void SetFreeGamesCaption(str const& text);
+char const* FreeGamesCaption();
+// The control strip's picture: 0 released, 5 autoplay on, else the pressed button's frame.
+void SetButtonsFrame(unsigned frame);
+unsigned ButtonsFrame();
+// The gamble and roulette buttons together.
+void SetGamblesEnabled(bool on);
+bool GamblesEnabled();
 
 // The credit meter: a rolling target, or a value shown at once.
 void SetMeterTarget(float value, float speed);
 void SetMeterCurrent(float value);
-// One 16-ms step of the meter's roll.
-void StepMeter();
+float MeterCurrent();
+float MeterTarget();
 
-// The reel set's step and the game tick, as the game timer runs them.
-void StepGameScreen();
-
-// Destroys the reel set and clears the controls (the return to the menu, the end of a run).
+// Destroys the screen's windows (the return to the menu, the end of a run).
 void DestroyGameScreen();

@@ -1,10 +1,11 @@
 // The pay callbacks of every symbol and the lines of the three reel layouts.
 #include "game/pays.h"
 
+#include "Torvane/machine/ctvreelset.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
 
-ReelSetModel* reelSet = nullptr;
+CTVReelSet* reelSet = nullptr;
 
 namespace {
 

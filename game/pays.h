@@ -1,13 +1,13 @@
 // The game's pay table: the symbols' pay callbacks and the payline geometry of each reel layout.
 #pragma once
 
-#include "Torvane/machine/reelsetmodel.h"
+#include "Torvane/machine/ctvreelset.h"
 
 // Symbol indices of the reel set's table.
 enum : unsigned { kScatterSymbol = 5, kWildSymbol = 8, kButterflySymbol = 12, kReelWildSymbol = 13 };
 
 // The reel set the spin plays on; the game screen sets it.
-extern ReelSetModel* reelSet;
+extern CTVReelSet* reelSet;
 
 bool Symbol1Callback(unsigned count, float& pay);
 bool Symbol2Callback(unsigned count, float& pay);

@@ -2,6 +2,8 @@
 #include "game/shelldialogs.h"
 
 #include "Torvane/runtime/engine.h"
+#include "game/features.h"
+#include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/options.h"
 
@@ -13,4 +15,10 @@ void TogglePause()
 void ToggleFS()
 {
     PlayFullScreenClick(!fullScreen[CurrentPlayerID]);
+}
+
+// The quit question is not built yet: quitting asks nothing.
+void ExitClick()
+{
+    ExitGame();
 }

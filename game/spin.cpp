@@ -3,13 +3,19 @@
 
 #include <algorithm>
 
+#include "Torvane/machine/ctvcounter.h"
+#include "Torvane/machine/ctvreelset.h"
 #include "Torvane/machine/machinerandom.h"
+#include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvlabel.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
+#include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 
@@ -34,9 +40,10 @@ str GameString(str const& label)
 
 void ShowFreeGamesLeft()
 {
-    Controls.freeGamesCaption =
-        str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str());
+    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
 }
+
+
 
 unsigned SymbolAt(unsigned reel, unsigned row)
 {
@@ -58,14 +65,17 @@ void TakeBet()
 void SettleLastWin()
 {
     if (FeatureActive) {
-        Controls.meterCurrent = Controls.meterTarget;
+        SetMeterCurrent(MeterTarget());
         RemainingSpins -= 1;
         ShowFreeGamesLeft();
         return;
     }
-    Controls.freeGamesCaption = "";
-    if (MachineRandUnit() * 24 < 1)
-        Controls.freeGamesCaption = GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1));
+    SetFreeGamesCaption("");
+    if (MachineRandUnit() * 24 < 1 && FreeGamesLabel) {
+        FreeGamesLabel->SetFont(VerdanaMed, 20);
+        FreeGamesLabel->SetBounds(0, 96, 800, 50);
+        SetFreeGamesCaption(GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1)));
+    }
     SetMeterCurrent(0);
     SetMeterTarget(0, 1);
     Score[CurrentPlayerID] += Winnings;
@@ -125,19 +135,24 @@ void LightScatters()
 
 void ShowBet()
 {
+    if (!BetLabel || !PowerBetImage)
+        return;
     const float bet = BetAmount[CurrentPlayerID];
     if (PowerBetGames != 0) {
-        Controls.betCaption = str::getFormatted("%.2f", double(PowerBet * bet));
-        Controls.betColour = PowerBet == 20   ? TColor(1, 0, 0, 1)
-                             : PowerBet == 10 ? TColor(1, 0, 1, 1)
-                                              : TColor(0, 1, 1, 1);
-        Controls.powerBetShown = true;
-        Controls.powerBetFrame = PowerBet == 5 ? 0 : PowerBet == 10 ? 1 : 2;
+        if (PowerBet == 20)
+            BetLabel->SetColor(1, 1, 0, 0);
+        else if (PowerBet == 10)
+            BetLabel->SetColor(1, 1, 0, 1);
+        else
+            BetLabel->SetColor(1, 0, 1, 1);
+        PowerBetImage->Enable();
+        PowerBetImage->SetCurrentFrame(PowerBet == 5 ? 0 : PowerBet == 10 ? 1 : 2);
+        BetLabel->SetCaption(str::getFormatted("%.2f", double(PowerBet * bet)).c_str());
         return;
     }
-    Controls.betCaption = str::getFormatted("%.2f", double(bet));
-    Controls.betColour = TColor(1, 1, 1, 1);
-    Controls.powerBetShown = false;
+    BetLabel->SetColor(1, 1, 1, 1);
+    PowerBetImage->Disable();
+    BetLabel->SetCaption(str::getFormatted("%.2f", double(bet)).c_str());
 }
 
 // Spins being added to the free games count up by tenths; true while they do.
@@ -175,12 +190,12 @@ unsigned AutoplayDelay()
         return 200;
     if (!winCounterOn[CurrentPlayerID])
         return 500;
-    return Controls.meterCurrent != Controls.meterTarget ? 100000 : 500;
+    return MeterCurrent() != MeterTarget() ? 100000 : 500;
 }
 
 void PressSpinWhenPaid()
 {
-    if (!CanEnable || Controls.spinEnabled || reelSet->Running())
+    if (!CanEnable || SpinEnabled() || reelSet->Running())
         return;
     if (!AutoPlay) {
         EnableButtons();
@@ -212,13 +227,15 @@ void SpinClick()
         return;
     if (GambleIsOpen()) {
         AutoClickStart = Now() + 1000;
-        Controls.spinEnabled = false;
+        if (spinButton)
+            spinButton->Disable();
         return;
     }
     if (HurryJackpotCounter() || IsPaytableShown() || TutorialCardShown())
         return;
     if (FeatureActive && int(RemainingSpins) < 1) {
-        Controls.spinEnabled = false;
+        if (spinButton)
+            spinButton->Disable();
         return;
     }
     DismissNewHighScoreDialog();
@@ -246,7 +263,7 @@ void SpinClick()
     GamesPlayed[CurrentPlayerID] += 1;
     CanEnable = false;
     DisableButtons();
-    Controls.gambleEnabled = false;
+    SetGamblesEnabled(false);
     if (ultraFastMode[CurrentPlayerID])
         reelSet->Terminate();
 }
@@ -296,7 +313,7 @@ void PaylineCheck()
     else
         SetMeterCurrent(Winnings);
     if (Winnings > 0 && !FeatureActive)
-        Controls.gambleEnabled = true;
+        SetGamblesEnabled(true);
     if (validPaylineCount != 0) {
         currentPayline = 0;
         paylineFlashTime = Now();

@@ -6,6 +6,7 @@
 
 #include "Torvane/runtime/globalevents.h"
 #include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/keyevents.h"
 #include "core/screen.h"
 #include "core/windowmanager.h"
 #include "gamefixture.h"
@@ -26,6 +27,7 @@ protected:
     {
         GameTest::TearDown();
         EmptyGlobalEvents();
+        ClearKeyEvents();
         delete mManager;
     }
     // Queued draws come first; after them a fixed-seed sequence.

@@ -7,9 +7,11 @@
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/ctvtimer.h"
+#include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/tiledialog.h"
 #include "bonusfixture.h"
 #include "game/coconutbonus.h"
+#include "game/jackpotbonus.h"
 #include "game/features.h"
 
 namespace {
@@ -65,7 +67,10 @@ TEST_F(ButterflyTest, TriggerNeedsThreeButterfliesOnThreeRowsAndFourOnFour)
         ActivateButterflyFeature = false;
         ShowTutorial = true;
         reelSet->SetVisibleSymbols(c.rows);
-        Controls.paytableShown = c.paytable;
+        if (c.paytable)
+            PaytableDialog->Enable();
+        else
+            PaytableDialog->Disable();
         float pay = 7;
         EXPECT_EQ(ButterflyFeatureCallback(c.count, pay), c.answer) << c.rows << " rows, " << c.count;
         EXPECT_EQ(ActivateButterflyFeature, c.starts) << c.rows << " rows, " << c.count;
@@ -177,15 +182,16 @@ TEST_F(ButterflyTest, PrizesOfTheBaseGameAndTheFreeGames)
         uint16_t powerBet;  // 1 is none
         int32_t target;
         float winnings, multiplier;
-        bool wild, coconut;
+        bool wild, coconut, jackpot;
     };
     const Case cases[] = {
-        {false, 0, 5, -1, 100, 1, false, false},   {false, 1, 10, -1, 100, 1, false, false},
-        {false, 2, 20, -1, 100, 1, false, false},  {false, 3, 1, -1, 200, 1, false, false},
-        {false, 4, 1, -1, 100, 1, false, true},    {true, 0, 1, 10, 100, 1, false, false},
-        {true, 1, 1, 20, 100, 1, false, false},    {true, 2, 1, 73, 100, 1, false, false},
-        {true, 3, 1, -1, 200, 1, false, false},    {true, 4, 1, -1, 100, 1, true, false},
-        {true, 5, 1, -1, 100, 2, false, false},
+        {false, 0, 5, -1, 100, 1, false, false, false},   {false, 1, 10, -1, 100, 1, false, false, false},
+        {false, 2, 20, -1, 100, 1, false, false, false},  {false, 3, 1, -1, 200, 1, false, false, false},
+        {false, 4, 1, -1, 100, 1, false, true, false},    {true, 0, 1, 10, 100, 1, false, false, false},
+        {true, 1, 1, 20, 100, 1, false, false, false},    {true, 2, 1, 73, 100, 1, false, false, false},
+        {true, 3, 1, -1, 200, 1, false, false, false},    {true, 4, 1, -1, 100, 1, true, false, false},
+        {true, 5, 1, -1, 100, 2, false, false, false},  {false, 5, 1, -1, 100, 1, false, false, true},
+        {true, 6, 1, -1, 100, 1, false, false, true},
     };
     for (Case const& c : cases) {
         ResetGameState();
@@ -204,7 +210,13 @@ TEST_F(ButterflyTest, PrizesOfTheBaseGameAndTheFreeGames)
         EXPECT_EQ(ReelsWild, c.wild) << c.feature << " " << k;
         RunEvents(1000);
         EXPECT_EQ(IsChild(CoconutDialog), c.coconut) << c.feature << " " << k;
+        if (c.jackpot) {
+            HideJackpotAwarded();  // the announcement's expiry
+            RunEvents(300);
+        }
+        EXPECT_EQ(IsChild(JackpotDialog), c.jackpot) << c.feature << " " << k;
         Destroy(CoconutDialog);
+        Destroy(JackpotDialog);
         Destroy(ButterflyDialog);
     }
 }

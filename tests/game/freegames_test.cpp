@@ -17,8 +17,7 @@ protected:
     void Tick(unsigned turns)
     {
         for (unsigned i = 0; i < turns; ++i) {
-            mTime.Advance(16);
-            StepGameScreen();
+            Step();
         }
     }
     // The scatter pass of a spin that showed three scatters.
@@ -39,8 +38,7 @@ protected:
     void PlayOutRound(unsigned turns = 100000)
     {
         for (unsigned i = 0; i < turns && (FeatureActive || ActivateFeature); ++i) {
-            mTime.Advance(16);
-            StepGameScreen();
+            Step();
         }
     }
 };
@@ -73,7 +71,7 @@ TEST_F(FreeGamesTest, TheScattersAwardSpinsByLayout)
 
 TEST_F(FreeGamesTest, ThePaytableAsksWithoutStartingARound)
 {
-    Controls.paytableShown = true;
+    PaytableDialog->Enable();
     float pay = 0;
     EXPECT_TRUE(Symbol6FeatureCallback(3, pay));
     EXPECT_FALSE(ActivateFeature);
@@ -154,7 +152,7 @@ TEST_F(FreeGamesTest, CoconutGamesStartWithoutThePictureAndEndWithTheirOwnText)
     PlayOutRound();
     EXPECT_FALSE(FeatureActive);
     EXPECT_FALSE(CoconutGames);
-    EXPECT_EQ(Controls.freeGamesCaption, str("coconutGamesComplete"));
+    EXPECT_STREQ(FreeGamesCaption(), "coconutGamesComplete");
 }
 
 TEST_F(FreeGamesTest, AWholeRoundEndsBackInTheBaseGame)
@@ -165,16 +163,16 @@ TEST_F(FreeGamesTest, AWholeRoundEndsBackInTheBaseGame)
     ASSERT_FALSE(FeatureActive);
     EXPECT_EQ(GameType, 0u);
     EXPECT_FLOAT_EQ(WinMultiplier, 1);
-    EXPECT_EQ(Controls.freeGamesCaption, str("freeGamesComplete"));
+    EXPECT_STREQ(FreeGamesCaption(), "freeGamesComplete");
     EXPECT_EQ(Feature.backdrop, str("graphics/gamebg.jpg"));
     EXPECT_FALSE(Feature.labelsShown);
     EXPECT_EQ(Feature.monkeySheet, kMonkeyHidden);
     EXPECT_EQ(AverageFeatureSpins[0], 16);
     EXPECT_EQ(reelSet->GetSymbol(kScatterSymbol)->maxShows[0], 3u);
     EXPECT_EQ(reelSet->GetSymbol(kWildSymbol)->maxShows[0], 4u);
-    EXPECT_EQ(Controls.gambleEnabled, Winnings > 0);
+    EXPECT_EQ(GamblesEnabled(), Winnings > 0);
     EXPECT_DOUBLE_EQ(Score[0], 1000);  // the round's total waits on the meter
-    EXPECT_FLOAT_EQ(Controls.meterTarget, Winnings);
+    EXPECT_FLOAT_EQ(MeterTarget(), Winnings);
 }
 
 TEST_F(FreeGamesTest, AutoplayAfterTheRoundFollowsTheOption)
@@ -190,7 +188,7 @@ TEST_F(FreeGamesTest, AutoplayAfterTheRoundFollowsTheOption)
         EXPECT_TRUE(AutoPlay);
         DeactivateFeature();
         EXPECT_EQ(AutoPlay, c.after);
-        EXPECT_EQ(Controls.buttonsFrame, c.after ? 5u : 0u);
+        EXPECT_EQ(ButtonsFrame(), c.after ? 5u : 0u);
     }
 }
 

@@ -63,9 +63,9 @@ protected:
     void WinOnMeter(float win)
     {
         Winnings = win;
-        Controls.meterCurrent = win / 4;
-        Controls.meterTarget = win;
-        Controls.gambleEnabled = true;
+        SetMeterCurrent(win / 4);
+        SetMeterTarget(win, 0.3f);
+        SetGamblesEnabled(true);
     }
 
     TempFolder mUser;
@@ -76,8 +76,8 @@ TEST_F(GambleTest, TheDoubleUpGamblesTheWholeWinAndTheScoreTakesTheResult)
     WinOnMeter(10);
     GambleClick();
     EXPECT_TRUE(GambleIsOpen());
-    EXPECT_FALSE(Controls.gambleEnabled);
-    EXPECT_FLOAT_EQ(Controls.meterCurrent, 10);
+    EXPECT_FALSE(GamblesEnabled());
+    EXPECT_FLOAT_EQ(MeterCurrent(), 10);
 
     Click(184, 258);  // red
     for (unsigned i = 0; i < 100 && GambleDoubleUp()->GetHistoryCount() == 0; ++i)
@@ -128,7 +128,7 @@ TEST_F(GambleTest, TheRouletteStakeAndPayoutReachTheScore)
     WinOnMeter(8);
     RouletteClick();
     EXPECT_TRUE(GambleIsOpen());
-    EXPECT_FLOAT_EQ(Controls.meterCurrent, 8);
+    EXPECT_FLOAT_EQ(MeterCurrent(), 8);
     Click(100, 100);
     EXPECT_EQ(GambleRoulette()->GetOption(), unsigned(kRouletteRed));
     StepWhileOpen(5000);
@@ -166,7 +166,7 @@ TEST_F(GambleTest, ASpinWaitsWhileAGambleIsOpen)
     WinOnMeter(8);
     GambleClick();
     const double before = Score[0];
-    Controls.spinEnabled = true;
+    EnableButtons();
     SpinClick();
     EXPECT_DOUBLE_EQ(Score[0], before);
     EXPECT_FALSE(reelSet->Running());

@@ -5,8 +5,15 @@
 
 #include <string>
 
+#include "Torvane/machine/ctvcounter.h"
 #include "Torvane/machine/machinerandom.h"
+#include "Torvane/runtime/ctvdialog.h"
+#include "Torvane/runtime/engine.h"
+#include "core/clock.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
 #include "support/faketime.h"
+#include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
@@ -19,11 +26,17 @@ protected:
         ResetGameState();
         SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
         playGeneralSounds[0] = playScatterLand[0] = playWinMusic[0] = false;
-        ShowGameScreen();
+        mManager = new TWindowManager;
+        mManager->SetScreen(new TScreen);
+        GetEngineClock()->Reset();
+        GetEngineClock()->Start();
+        InitializeMainMenu();
     }
     void TearDown() override
     {
         DestroyGameScreen();
+        delete mManager;
+        GetEngineClock()->Pause();
         SetMachineRandSource(nullptr);
     }
     // Rows from the top; each a list of symbol indices, one per reel.
@@ -40,15 +53,22 @@ protected:
         reelSet->CheckValidPaylines();
         PaylineCheck();
     }
-    // Runs game timer turns until the spin has been paid and the buttons are back, or the turns run out.
+    // One 16-ms turn as the engine runs it: the reel set, the credit meter, then the game timer.
+    void Step()
+    {
+        mTime.Advance(16);
+        reelSet->StepSpin();
+        WinningsCounter->StepCount();
+        GameTimerTick();
+    }
+    // Runs turns until the spin has been paid and the buttons are back, or the turns run out.
     void RunUntilReady(unsigned turns = 2000)
     {
-        for (unsigned i = 0; i < turns && !(Controls.spinEnabled && !reelSet->Running()); ++i) {
-            mTime.Advance(16);
-            StepGameScreen();
-        }
+        for (unsigned i = 0; i < turns && !(SpinEnabled() && !reelSet->Running()); ++i)
+            Step();
     }
 
     FakeTime mTime{1000};
+    TWindowManager* mManager = nullptr;
     uint32_t mSeed = 12345;
 };

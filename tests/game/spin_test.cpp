@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "gamefixture.h"
+#include "Torvane/runtime/ctvdialog.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvlabel.h"
 #include "game/features.h"
 
 namespace {
@@ -14,8 +17,8 @@ TEST_F(GameTest, AFreshProfileStartsWithTheSmallestBetOnTwentyFiveLines)
 {
     EXPECT_EQ(reelSet->GetPaylineCount(), 25u);
     EXPECT_FLOAT_EQ(BetAmount[0], 2.0f);
-    EXPECT_STREQ(Controls.betCaption.c_str(), "2.00");
-    EXPECT_TRUE(Controls.spinEnabled);
+    EXPECT_STREQ(BetLabel->GetCaption(), "$2.00");
+    EXPECT_TRUE(SpinEnabled());
 }
 
 TEST_F(GameTest, TheBetComesOffTheScoreAndTheBankLendsTenBetsWhenItRunsOut)
@@ -34,7 +37,7 @@ TEST_F(GameTest, TheBetComesOffTheScoreAndTheBankLendsTenBetsWhenItRunsOut)
         SCOPED_TRACE(c.score);
         Score[0] = c.score;
         BankBalance[0] = -5000;
-        Controls.spinEnabled = true;
+        EnableButtons();
         SpinClick();
         EXPECT_DOUBLE_EQ(Score[0], c.afterSpin);
         reelSet->Stop();
@@ -55,9 +58,9 @@ TEST_F(GameTest, AFreeSpinTakesNoBetAndCountsDown)
 
     RemainingSpins = 0.5f;
     reelSet->Stop();
-    Controls.spinEnabled = true;
+    EnableButtons();
     SpinClick();
-    EXPECT_FALSE(Controls.spinEnabled);
+    EXPECT_FALSE(SpinEnabled());
     EXPECT_EQ(GamesPlayed[0], 1u);
 }
 
@@ -68,7 +71,7 @@ TEST_F(GameTest, ABankedWinStillRollingGoesToTheScoreInFullAtTheNextSpin)
     SpinClick();
     EXPECT_DOUBLE_EQ(Score[0], 5000 + 12.5 - 2);
     EXPECT_FLOAT_EQ(Winnings, 0);
-    EXPECT_FLOAT_EQ(Controls.meterTarget, 0);
+    EXPECT_FLOAT_EQ(MeterTarget(), 0);
 }
 
 // One line across the top row; B is then the whole stake, 100 x bet.
@@ -92,13 +95,13 @@ TEST_F(GameTest, ALinePaysThreeTimesItsAmountUnlessOnlyWildsWonIt)
         reelSet->ClearPaylines();
         reelSet->AddPaylineCells(kPaylineLeft, {1, 2, 3, 4, 5});
         WinMultiplier = c.multiplier;
-        Controls.gambleEnabled = false;
+        SetGamblesEnabled(false);
         Show({c.top, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 0}});
         Evaluate();
         const float stake = 100 * BetAmount[0];
         EXPECT_NEAR(Winnings, c.pay * stake, 1e-3);
         EXPECT_EQ(validPaylineCount, c.pay > 0 ? 1u : 0u);
-        EXPECT_EQ(Controls.gambleEnabled, c.pay > 0);
+        EXPECT_EQ(GamblesEnabled(), c.pay > 0);
     }
 }
 
@@ -119,7 +122,7 @@ TEST_F(GameTest, ScattersPayOnTheWholeStakeAndPerLineWhileThePaytableIsOpen)
     Evaluate();
     EXPECT_NEAR(Winnings, 0.02f * 100 * BetAmount[0], 1e-4);
 
-    Controls.paytableShown = true;
+    PaytableDialog->Enable();
     float pay = 0;
     EXPECT_TRUE(Symbol6Callback(6, pay));
     EXPECT_NEAR(pay, 0.25f * 100 * BetAmount[0] / 25, 1e-5);
@@ -138,7 +141,7 @@ TEST_F(GameTest, FreeGamesAddUpTheRoundAndPutTwoPercentInTheJackpot)
     EXPECT_NEAR(JungleJackpot, 10000 + 0.02 * total, 1e-4);
     EXPECT_NEAR(LargestFeatureWin[0], 10 + total, 1e-4);
     EXPECT_FLOAT_EQ(LargestWin[0], 0);
-    EXPECT_FALSE(Controls.gambleEnabled);
+    EXPECT_FALSE(GamblesEnabled());
 }
 
 TEST_F(GameTest, SixReelsPayNothingForARunOfSix)
@@ -169,15 +172,14 @@ TEST_F(GameTest, ThePowerBetMultipliesTheLabelAndRunsOutAfterItsGames)
     PowerBet = 5;
     PowerBetGames = 1;
     GameTimerTick();
-    EXPECT_STREQ(Controls.betCaption.c_str(), "10.00");
-    EXPECT_TRUE(Controls.powerBetShown);
-    EXPECT_EQ(Controls.powerBetFrame, 0u);
-    EXPECT_FLOAT_EQ(Controls.betColour.b, 1);
+    EXPECT_STREQ(BetLabel->GetCaption(), "$10.00");
+    EXPECT_TRUE(PowerBetImage->IsEnabled());
+    EXPECT_FLOAT_EQ(PowerBetImage->GetCurrentFrame(), 0);
     Evaluate();
     EXPECT_EQ(PowerBet, 1u);
     GameTimerTick();
-    EXPECT_STREQ(Controls.betCaption.c_str(), "2.00");
-    EXPECT_FALSE(Controls.powerBetShown);
+    EXPECT_STREQ(BetLabel->GetCaption(), "$2.00");
+    EXPECT_FALSE(PowerBetImage->IsEnabled());
 }
 
 TEST_F(GameTest, TheTickStartsRequestsInItsOrderAndWaitsForTheFeatureScreen)
@@ -230,14 +232,14 @@ TEST_F(GameTest, AddedFreeSpinsCountUpByTenthsBeforeAnythingElse)
 TEST_F(GameTest, ASpinLandsThroughTheReelSetAndIsPaid)
 {
     SpinClick();
-    EXPECT_FALSE(Controls.spinEnabled);
+    EXPECT_FALSE(SpinEnabled());
     EXPECT_TRUE(reelSet->Running());
     RunUntilReady();
-    EXPECT_TRUE(Controls.spinEnabled);
+    EXPECT_TRUE(SpinEnabled());
     EXPECT_FALSE(CanEnable);
     EXPECT_EQ(GamesPlayed[0], 1u);
     EXPECT_DOUBLE_EQ(Score[0], 4998);
-    EXPECT_FLOAT_EQ(Controls.meterCurrent, Winnings);
+    EXPECT_FLOAT_EQ(MeterCurrent(), Winnings);
 }
 
 TEST_F(GameTest, AutoplayPressesSpinOnceThePaidSpinHasWaitedItsDelay)
@@ -252,14 +254,13 @@ TEST_F(GameTest, AutoplayPressesSpinOnceThePaidSpinHasWaitedItsDelay)
         ultraFastMode[0] = c.ultraFast;
         winCounterOn[0] = c.counter;
         GamesPlayed[0] = 0;
-        Controls.spinEnabled = true;
+        EnableButtons();
         AutoPlay = false;
         AutoplayClick();
         EXPECT_EQ(GamesPlayed[0], 1u);
         unsigned turns = 0;
         while (!CanEnable && turns++ < 2000) {
-            mTime.Advance(16);
-            StepGameScreen();
+            Step();
         }
         ASSERT_TRUE(CanEnable);
         const uint32_t paid = mTime.Now();

@@ -1,0 +1,61 @@
+// The options screen over a root screen: it opens once, closes, and is gone with the root.
+#include <gtest/gtest.h>
+
+#include "Torvane/runtime/engine.h"
+#include "core/clock.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
+#include "game/gamestate.h"
+#include "game/options.h"
+#include "game/shelldialogs.h"
+
+class OptionsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameState();
+        playGeneralSounds[CurrentPlayerID] = false;
+        manager = new TWindowManager;
+        manager->SetScreen(new TScreen);
+        GetEngineClock()->Reset();
+        GetEngineClock()->Start();
+    }
+    void TearDown() override
+    {
+        delete manager;
+        GetEngineClock()->Pause();
+    }
+
+    TWindowManager* manager = nullptr;
+};
+
+TEST_F(OptionsScreenTest, OpensOnceAndClosesAtOnce)
+{
+    EXPECT_FALSE(OptionsShown());
+    OptionsClick();
+    ASSERT_TRUE(OptionsShown());
+    OptionsClick();
+    EXPECT_TRUE(OptionsShown());
+    // The switches reach the open screen's boxes without harm.
+    ToggleFS();
+    ToggleUltraFastMode();
+    Set6Reels();
+    OptionsUpArrowClick();
+    HideOptionsScreen();
+    EXPECT_FALSE(OptionsShown());
+    EXPECT_EQ(reelCount[CurrentPlayerID], 6u);
+}
+
+// A screen torn down with the root's windows is not taken for open afterwards.
+TEST_F(OptionsScreenTest, TornDownScreenIsNotShown)
+{
+    OptionsClick();
+    ASSERT_TRUE(OptionsShown());
+    delete manager;
+    manager = new TWindowManager;
+    manager->SetScreen(new TScreen);
+    EXPECT_FALSE(OptionsShown());
+    Set5Reels();
+    ToggleFS();
+    EXPECT_EQ(reelCount[CurrentPlayerID], 5u);
+}
