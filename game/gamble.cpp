@@ -1,53 +1,76 @@
 // The double-up and roulette glue: both machines built once, opened on Winnings, put away when done.
 #include "game/gamble.h"
 
-#include "Torvane/machine/doubleupmodel.h"
-#include "Torvane/machine/roulettemodel.h"
+#include "Torvane/machine/ctvdouble.h"
+#include "Torvane/machine/ctvroulette.h"
+#include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/globalevents.h"
+#include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/soundid.h"
 #include "game/features.h"
 #include "game/gamefiles.h"
 #include "game/gamescreen.h"
+#include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/spin.h"
 
 namespace {
 
-constexpr unsigned kWheelPatterns = 36;  // frames of "graphics/rtwheelnew.png"
-constexpr unsigned kTurnPatterns = 15;   // frames of each turning card
-constexpr float kDesignWidth = 800;
-constexpr float kDesignHeight = 600;
 constexpr int kVoicePause = 650;
 const TRect kCloseRouletteRect(692, 552, 782, 584);
 
 // The machines play their effects only while the player has sound effects on.
-class GameDoubleUp : public DoubleUpModel {
+class GameDouble : public CTVDouble {
 protected:
     void PlayEffect(unsigned id) override
     {
         if (playGeneralSounds[CurrentPlayerID])
-            DoubleUpModel::PlayEffect(id);
+            CTVDouble::PlayEffect(id);
     }
 };
 
-class GameRoulette : public RouletteModel {
+class GameRoulette : public CTVRoulette {
 protected:
     void PlayEffect(unsigned id) override
     {
         if (playGeneralSounds[CurrentPlayerID])
-            RouletteModel::PlayEffect(id);
+            CTVRoulette::PlayEffect(id);
     }
     unsigned PlayLoop(unsigned id) override
     {
-        return playGeneralSounds[CurrentPlayerID] ? RouletteModel::PlayLoop(id) : 0;
+        return playGeneralSounds[CurrentPlayerID] ? CTVRoulette::PlayLoop(id) : 0;
     }
 };
 
-GameDoubleUp DoubleUp;
-GameRoulette Roulette;
+GameDouble* DoubleUp = nullptr;
+GameRoulette* Roulette = nullptr;
+CTVButton* disableRouletteBtn = nullptr;
 bool DoubleUpOpen = false;
 bool RouletteOpen = false;
 unsigned NextVoicePart = 0;
+
+std::shared_ptr<CTVTexture> Picture(char const* name)
+{
+    return CTVTexture::Get(name);
+}
+
+// Opens a machine over the game screen, its animation restarted.
+void ShowMachine(CTVWindow* machine)
+{
+    AdoptChild(machine, true, nullptr);
+    machine->SetBounds(0, 0, 800, 600);
+    machine->BringToFront();
+    machine->SetModal(true);
+}
+
+void PutAway(CTVWindow* machine)
+{
+    if (!IsChild(machine))
+        return;
+    machine->SetModal(false);
+    machine->Disable();
+}
 
 void PlayVoice(unsigned code)
 {
@@ -61,43 +84,70 @@ void OpenOnWinnings()
     SetGamblesEnabled(false);
 }
 
-bool Contains(TRect const& r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
 }  // namespace
 
 void InitializeDoubleUp()
 {
-    DoubleUp.SetRedRect(TRect(99, 214, 269, 303));
-    DoubleUp.SetBlackRect(TRect(549, 214, 719, 303));
-    DoubleUp.SetSpadesRect(TRect(639, 308, 724, 393));
-    DoubleUp.SetClubsRect(TRect(536, 308, 621, 393));
-    DoubleUp.SetDiamondsRect(TRect(191, 308, 276, 393));
-    DoubleUp.SetHeartsRect(TRect(87, 308, 172, 393));
-    DoubleUp.SetExitRect(TRect(657, 512, 773, 572));
-    DoubleUp.SetColorWinPosition(TPoint(27, 88));
-    DoubleUp.SetSuitWinPosition(TPoint(632, 88));
-    DoubleUp.SetTurnRect(TRect(310, 135, 498, 408));
-    DoubleUp.SetHistoryRect(TRect(165, 532, 197, 564));
-    DoubleUp.SetOnDisableEvent(DisableDoubleUp);
-    DoubleUp.SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
-    DoubleUp.SetSounds(GetSound("sounds/doubleupwon.ogg"), GetSound("sounds/doubleuplost.ogg"),
-                       GetSound("sounds/buttonpress.ogg"), GetSound("sounds/chip15.ogg"));
+    DoubleUp = new GameDouble;
+    DoubleUp->SetBackgroundImage(Picture("graphics/gamblebg.jpg"), 0, 0);
+    DoubleUp->SetTurnHeartsImage(Picture("graphics/turn_hearts.jpg"), 188, 273);
+    DoubleUp->SetTurnDiamondsImage(Picture("graphics/turn_diamonds.jpg"), 188, 273);
+    DoubleUp->SetTurnClubsImage(Picture("graphics/turn_clubs.jpg"), 188, 273);
+    DoubleUp->SetTurnSpadesImage(Picture("graphics/turn_spades.jpg"), 188, 273);
+    DoubleUp->SetHistoryImage(Picture("graphics/drb.jpg"), 45, 45);
+    DoubleUp->SetNoHistoryImage(Picture("graphics/card_small.png"), 0, 0);
+    DoubleUp->SetBlackRect(TRect(549, 214, 719, 303));
+    DoubleUp->SetRedRect(TRect(99, 214, 269, 303));
+    DoubleUp->SetSpadesRect(TRect(639, 308, 724, 393));
+    DoubleUp->SetClubsRect(TRect(536, 308, 621, 393));
+    DoubleUp->SetDiamondsRect(TRect(191, 308, 276, 393));
+    DoubleUp->SetHeartsRect(TRect(87, 308, 172, 393));
+    DoubleUp->SetExitRect(TRect(657, 512, 773, 572));
+    DoubleUp->SetColorWinPosition(TPoint(27, 88));
+    DoubleUp->SetSuitWinPosition(TPoint(632, 88));
+    DoubleUp->SetTurnRect(TRect(310, 135, 498, 408));
+    DoubleUp->SetHistoryRect(TRect(165, 532, 197, 564));
+    DoubleUp->SetFont(VerdanaMed, 32);
+    DoubleUp->SetOnDisableEvent(DisableDoubleUp);
+    DoubleUp->SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
+    DoubleUp->SetSounds(GetSound("sounds/doubleupwon.ogg"), GetSound("sounds/doubleuplost.ogg"),
+                        GetSound("sounds/buttonpress.ogg"), GetSound("sounds/chip15.ogg"));
+    AdoptChild(DoubleUp, true, nullptr);
+    DoubleUp->Disable();
     DoubleUpOpen = false;
 }
 
 void InitializeRoulette()
 {
-    Roulette.SetOnSpinEnd(PlayRouletteSounds);
-    Roulette.LoadMask("resources/RouletteMask", 512, 384);
-    Roulette.SetOnDisableEvent(DisableRoulette);
-    Roulette.SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
-    Roulette.SetRouletteSounds(GetSound("sounds/roulettestart.ogg"), GetSound("sounds/rouletteend.ogg"),
-                               GetSound("sounds/buttonpress.ogg"));
+    disableRouletteBtn = new CTVButton(nullptr);
+    disableRouletteBtn->SetBoundsRect(kCloseRouletteRect.left, kCloseRouletteRect.top, kCloseRouletteRect.right,
+                                      kCloseRouletteRect.bottom);
+    disableRouletteBtn->SetonClick(DisableRoulette);
+    Roulette = new GameRoulette;
+    Roulette->SetTableImage(Picture("graphics/rtbacknew.jpg"));
+    Roulette->SetRouletteAnimation(Picture("graphics/rtwheelnew.png"), 295, 275);
+    Roulette->SetWinningNumberBackground(Picture("graphics/rtnewredblack.png"), 235, 222);
+    Roulette->SetSelectionBackground(Picture("graphics/rtredblacknew.jpg"), 26, 26);
+    Roulette->SetChipImage(Picture("graphics/rchip.png"));
+    Roulette->SetMarker(Picture("graphics/rtselector.png"));
+    Roulette->SetOnSpinEnd(PlayRouletteSounds);
+    Roulette->SetTableMask("resources/RouletteMask", 512, 384);
+    Roulette->SetRoulettePosition(150, 338);
+    Roulette->SetRouletteSize(295, 275);
+    Roulette->SetLastResultsPosition(175, 546);
+    Roulette->SetLastChoicesPosition(175, 572);
+    Roulette->SetStakePosition(450, 55);
+    Roulette->SetFont(ArialBig);
+    Roulette->SetSmallFont(ArialSmall);
+    Roulette->SetOnDisableEvent(DisableRoulette);
+    Roulette->SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
+    Roulette->SetRouletteSounds(GetSound("sounds/roulettestart.ogg"), GetSound("sounds/rouletteend.ogg"),
+                                GetSound("sounds/buttonpress.ogg"));
+    LoadGameData(DoubleUp, Roulette);
+    AdoptChild(Roulette, true, nullptr);
+    AdoptChild(disableRouletteBtn, true, Roulette);
+    Roulette->Disable();
     RouletteOpen = false;
-    LoadGameData(&DoubleUp, &Roulette);
 }
 
 bool GambleIsOpen()
@@ -107,20 +157,22 @@ bool GambleIsOpen()
 
 void GambleClick()
 {
-    if (GambleIsOpen())
+    if (GambleIsOpen() || !IsChild(DoubleUp))
         return;
     OpenOnWinnings();
-    DoubleUp.Gamble(&Winnings);
+    ShowMachine(DoubleUp);
+    DoubleUp->Gamble(&Winnings);
     DoubleUpOpen = true;
     DoubleupShows();
 }
 
 void RouletteClick()
 {
-    if (GambleIsOpen())
+    if (GambleIsOpen() || !IsChild(Roulette))
         return;
     OpenOnWinnings();
-    Roulette.Gamble(&Winnings, kRouletteNone, kWheelPatterns);
+    ShowMachine(Roulette);
+    Roulette->Gamble(&Winnings, kRouletteNone);
     RouletteOpen = true;
 }
 
@@ -129,33 +181,7 @@ void DoubleupShows()
     PlayGameSound("sounds/card_shuffle01.ogg");
 }
 
-void StepGambles()
-{
-    if (DoubleUpOpen) {
-        DoubleUp.AdvanceTurn(kTurnPatterns);
-        DoubleUp.StepGamble();
-    }
-    if (RouletteOpen)
-        Roulette.StepWheel(kWheelPatterns);
-}
-
-void GamblePress()
-{
-    if (DoubleUpOpen)
-        DoubleUp.Press();
-}
-
-void GambleRelease(int x, int y)
-{
-    if (DoubleUpOpen)
-        DoubleUp.Release(x, y);
-    else if (RouletteOpen && Contains(kCloseRouletteRect, x, y))
-        DisableRoulette();
-    else if (RouletteOpen)
-        Roulette.PlaceBetAt(x, y, kDesignWidth, kDesignHeight);
-}
-
-// The closing transition has no screen of its own here: the machine is put away at once.
+// The machines close at once: the tile transition over them is not played.
 void DisableDoubleUp()
 {
     UnloadGambles();
@@ -168,6 +194,8 @@ void DisableRoulette()
 
 void UnloadGambles()
 {
+    PutAway(DoubleUp);
+    PutAway(Roulette);
     DoubleUpOpen = false;
     RouletteOpen = false;
 }
@@ -187,7 +215,7 @@ void RouletteVoiceParts(unsigned result, unsigned& first, unsigned& second)
 
 void PlayRouletteSounds()
 {
-    const unsigned result = Roulette.GetLastNumber();
+    const unsigned result = IsChild(Roulette) ? Roulette->GetLastNumber() : 0;
     if (!playGeneralSounds[CurrentPlayerID] || result < kRouletteZero || result > kRouletteLastCode)
         return;
     unsigned first = 0;
@@ -206,10 +234,10 @@ void PlayNextSoundPart()
 
 DoubleUpModel* GambleDoubleUp()
 {
-    return &DoubleUp;
+    return IsChild(DoubleUp) ? DoubleUp : nullptr;
 }
 
 RouletteModel* GambleRoulette()
 {
-    return &Roulette;
+    return IsChild(Roulette) ? Roulette : nullptr;
 }

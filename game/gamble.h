@@ -8,12 +8,6 @@ class RouletteModel;
 void GambleClick();
 void RouletteClick();
 
-// One 16-ms step of whichever machine is open.
-void StepGambles();
-// The mouse over the open machine, in design coordinates.
-void GamblePress();
-void GambleRelease(int x, int y);
-
 void DoubleupShows();
 void DisableDoubleUp();
 void DisableRoulette();
@@ -25,6 +19,6 @@ void PlayNextSoundPart();
 // The voice file codes for a result code: the first, and the second or 0 for none.
 void RouletteVoiceParts(unsigned result, unsigned& first, unsigned& second);
 
-// The machines, for the game data and for the windows that draw them.
+// The machines' windows; null before loading or after the engine's end.
 DoubleUpModel* GambleDoubleUp();
 RouletteModel* GambleRoulette();

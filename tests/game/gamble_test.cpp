@@ -3,24 +3,24 @@
 
 #include <vector>
 
-#include "Torvane/machine/doubleupmodel.h"
-#include "Torvane/machine/roulettemodel.h"
+#include "Torvane/machine/ctvdouble.h"
+#include "Torvane/machine/ctvroulette.h"
 #include "core/file.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
-#include "gamefixture.h"
+#include "bonusfixture.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"
 
 namespace {
 
-class GambleTest : public GameTest {
+class GambleTest : public BonusTest {
 protected:
     void SetUp() override
     {
         TFile::mUserDir = mUser.Path().c_str();
-        GameTest::SetUp();
+        BonusTest::SetUp();
         InitializeDoubleUp();
         InitializeRoulette();
         // Every pocket of the table is the red bet.
@@ -29,16 +29,32 @@ protected:
     void TearDown() override
     {
         UnloadGambles();
-        GameTest::TearDown();
+        BonusTest::TearDown();
         TFile::ShutDownFileSystem();
         TFile::mUserDir = str();
     }
-    void Click(int x, int y)
+    // A click on the open machine, in design coordinates.
+    static void Click(int x, int y)
     {
-        GamblePress();
-        GambleRelease(x, y);
+        auto* doubleUp = dynamic_cast<CTVWindow*>(GambleDoubleUp());
+        auto* roulette = dynamic_cast<CTVWindow*>(GambleRoulette());
+        CTVWindow* machine = doubleUp->IsEnabled() ? doubleUp : roulette;
+        TWindow* child = machine->ChildWindowFromPoint(TPoint(x, y));
+        TWindow* target = child ? child : machine;
+        target->OnMouseDown(TPoint(x, y));
+        target->OnMouseUp(TPoint(x, y));
     }
-    void StepWhileOpen(unsigned steps = 1000)
+    // One 16-ms turn of the open machine, its card or wheel moved on as its drawing would.
+    static void StepGambles()
+    {
+        if (dynamic_cast<CTVWindow*>(GambleDoubleUp())->IsEnabled()) {
+            GambleDoubleUp()->AdvanceTurn(15);
+            GambleDoubleUp()->StepGamble();
+        } else if (dynamic_cast<CTVWindow*>(GambleRoulette())->IsEnabled()) {
+            GambleRoulette()->StepWheel(36);
+        }
+    }
+    static void StepWhileOpen(unsigned steps = 1000)
     {
         for (unsigned i = 0; i < steps && GambleIsOpen(); ++i)
             StepGambles();
@@ -135,6 +151,7 @@ TEST_F(GambleTest, TheRouletteCloseButtonKeepsTheWinAndTheDoubleUpOpensAfterIt)
     RouletteClick();
     Click(700, 560);
     EXPECT_FALSE(GambleIsOpen());
+    EXPECT_FALSE(dynamic_cast<CTVWindow*>(GambleRoulette())->IsEnabled());
     EXPECT_FLOAT_EQ(Winnings, 8);
     EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 0u);
 
