@@ -1,7 +1,12 @@
-// The shell over the menu and the game: the pause and the full-screen toggle.
+// The shell over the menu and the game: the quit question, the pause and the full-screen toggle.
 #pragma once
 
 // Pauses or resumes the engine; while paused no event reaches the windows, keys still do.
 void TogglePause();
 // Switches the current player between full screen and a window.
 void ToggleFS();
+
+// The quit question; Esc and the game's quit button open it, over a running engine.
+void ExitClick();
+void ContinueGame();
+bool QuitQuestionShown();

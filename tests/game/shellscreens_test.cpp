@@ -1,4 +1,4 @@
-// The options screen over a root screen: it opens once, closes, and is gone with the root.
+// The options screen, the quit question and the high-score table over a root screen: each opens once, closes, and is gone with the root.
 #include <gtest/gtest.h>
 
 #include "Torvane/runtime/engine.h"
@@ -7,9 +7,10 @@
 #include "core/windowmanager.h"
 #include "game/gamestate.h"
 #include "game/options.h"
+#include "game/scores.h"
 #include "game/shelldialogs.h"
 
-class OptionsScreenTest : public ::testing::Test {
+class ShellScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,7 +30,7 @@ protected:
     TWindowManager* manager = nullptr;
 };
 
-TEST_F(OptionsScreenTest, OpensOnceAndClosesAtOnce)
+TEST_F(ShellScreenTest, OpensOnceAndClosesAtOnce)
 {
     EXPECT_FALSE(OptionsShown());
     OptionsClick();
@@ -47,7 +48,7 @@ TEST_F(OptionsScreenTest, OpensOnceAndClosesAtOnce)
 }
 
 // A screen torn down with the root's windows is not taken for open afterwards.
-TEST_F(OptionsScreenTest, TornDownScreenIsNotShown)
+TEST_F(ShellScreenTest, TornDownScreenIsNotShown)
 {
     OptionsClick();
     ASSERT_TRUE(OptionsShown());
@@ -58,4 +59,33 @@ TEST_F(OptionsScreenTest, TornDownScreenIsNotShown)
     Set5Reels();
     ToggleFS();
     EXPECT_EQ(reelCount[CurrentPlayerID], 5u);
+}
+
+TEST_F(ShellScreenTest, QuitQuestionResumesThePausedGameAndOpensOnce)
+{
+    if (!IsPaused())
+        TogglePause();
+    ExitClick();
+    EXPECT_FALSE(IsPaused());
+    ASSERT_TRUE(QuitQuestionShown());
+    ExitClick();
+    EXPECT_FALSE(IsPaused());
+    ContinueGame();
+    EXPECT_FALSE(QuitQuestionShown());
+    // Closing, it is no longer the open question, so Esc asks again.
+    ExitClick();
+    EXPECT_TRUE(QuitQuestionShown());
+}
+
+TEST_F(ShellScreenTest, HighScoreTableOpensOnceAndCloses)
+{
+    ShowHighScores();
+    ASSERT_TRUE(HighScoresShown());
+    ShowHighScores();
+    HighScoresClick();
+    EXPECT_TRUE(HighScoresShown());
+    HideHighScores();
+    EXPECT_FALSE(HighScoresShown());
+    HideHighScores();
+    EXPECT_FALSE(HighScoresShown());
 }
