@@ -1,6 +1,9 @@
 // The free games: scatters request a round of doubled pays on autoplay, with a whole-reel wild and more spins.
 #include "game/freegames.h"
 
+#include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
@@ -37,6 +40,30 @@ void CrossFade(char const* to, char const* from)
 {
     Feature.backdrop = to;
     Feature.backdropFadingOut = from;
+    if (background)
+        background->SetGraphic(CTVTexture::Get(to), 0, 0);
+}
+
+// The paytable and the autoplay button stay put while the round plays.
+void EnableRoundButtons(bool on)
+{
+    for (CTVButton* button : {paytableButton, autoplayButton}) {
+        if (button && on)
+            button->Enable();
+        else if (button)
+            button->Disable();
+    }
+}
+
+void ApplyReelMode(unsigned mode)
+{
+    switch (mode) {
+    case 1: Set2DMode(); break;
+    case 2: Set3DMode(); break;
+    case 3: SetSecond3DMode(); break;
+    case 4: SetThird3DMode(); break;
+    default: break;
+    }
 }
 
 void ShowMonkey()
@@ -133,6 +160,7 @@ void InitializeFeature()
     DisableButtons();
     if (!AutoPlay)
         AutoplayClick();
+    EnableRoundButtons(false);
     UnregisterKeyEvent(' ', false);
     if (CoconutGames) {
         FeatureScreenClick();
@@ -179,7 +207,8 @@ void DeactivateFeature()
     GameType = 0;
     AutoPlay = autoplayOffAfterFeature[CurrentPlayerID] ? false : AutoplayWasDown;
     SetButtonsFrame(AutoPlay ? 5 : 0);
-    CurrentReelMode = PrevReelMode;
+    EnableRoundButtons(true);
+    ApplyReelMode(PrevReelMode);
     if (Winnings > 0)
         SetGamblesEnabled(true);
     OfferHighScore(Winnings);

@@ -1,6 +1,7 @@
 // The free games: the spins the scatters award, the round's start, doubled pays, retriggers and the end.
 #include <gtest/gtest.h>
 
+#include "Torvane/runtime/ctvbutton.h"
 #include "game/features.h"
 #include "game/freegames.h"
 #include "gamefixture.h"
@@ -111,6 +112,9 @@ TEST_F(FreeGamesTest, TheRoundStartsWithThePictureAndSpinsWhenItCloses)
     EXPECT_TRUE(AutoPlay);
     EXPECT_TRUE(Feature.pictureShown);
     EXPECT_EQ(Feature.backdrop, str("graphics/gamebg-feature.jpg"));
+    ASSERT_NE(paytableButton, nullptr);
+    EXPECT_FALSE(paytableButton->IsEnabled());
+    EXPECT_FALSE(autoplayButton->IsEnabled());
 
     Tick(150);
     EXPECT_TRUE(Feature.pictureShown);  // still within its three seconds
@@ -168,6 +172,8 @@ TEST_F(FreeGamesTest, AWholeRoundEndsBackInTheBaseGame)
     EXPECT_FALSE(Feature.labelsShown);
     EXPECT_EQ(Feature.monkeySheet, kMonkeyHidden);
     EXPECT_EQ(AverageFeatureSpins[0], 16);
+    EXPECT_TRUE(paytableButton->IsEnabled());
+    EXPECT_TRUE(autoplayButton->IsEnabled());
     EXPECT_EQ(reelSet->GetSymbol(kScatterSymbol)->maxShows[0], 3u);
     EXPECT_EQ(reelSet->GetSymbol(kWildSymbol)->maxShows[0], 4u);
     EXPECT_EQ(GamblesEnabled(), Winnings > 0);
