@@ -215,6 +215,7 @@ void ShowGameScreen()
     InitializeGameMenu();
     InitializeReelSet();
     InitializePaytable();
+    InitializePaylineButtons();
     if (BetAmount[CurrentPlayerID] == 0)
         Bet10Click();
 }
@@ -343,6 +344,8 @@ void DestroyGameScreen()
     for (ButtonSpec const& spec : kButtons)
         DestroyScreenWindow(*spec.button);
     DestroyScreenWindow(ButtonsImage);
+    DestroyScreenWindow(leftPaylinePanel);
+    DestroyScreenWindow(rightPaylinePanel);
     DestroyScreenWindow(GameTimer);
     for (CTVWindow** readOut : {(CTVWindow**)&BetLabel, (CTVWindow**)&WinningsCounter, (CTVWindow**)&ScoreLabel,
                                 (CTVWindow**)&FreeGamesLabel, (CTVWindow**)&PowerBetImage})

@@ -154,6 +154,15 @@ TEST_F(ButterflyTest, EverySecondJackpotDealtInTheBaseGameIsRedrawnAcrossBonuses
     EXPECT_EQ(RevealerBonuses[1], 5);
 }
 
+TEST_F(ButterflyTest, TheLargestDrawPlantsOnTheLastCard)
+{
+    FeatureActive = true;
+    RemainingSpins = 5;
+    SetMachineRandSource([] { return ~0u; });  // R rounds to 1.0
+    Deal();
+    EXPECT_EQ(RevealerBonuses[kButterflyCards - 1], 2);
+}
+
 TEST_F(ButterflyTest, FirstKindTurnedTwiceIsWonAndLaterClicksAreIgnored)
 {
     FeatureActive = false;
@@ -229,7 +238,15 @@ TEST_F(ButterflyTest, AutoplayTurnsCardsAfterTheIdleDelayUnlessTheTutorialDrives
     EXPECT_TRUE(CanSelectRevealer);
     Destroy(ButterflyDialog);
 
+    // A delay whose milliseconds pass 2^32 (704 ms once wrapped) still waits.
     ShowTutorial = false;
+    FeatureTimerInterval[0] = 4294968;
+    Arm({});
+    RunEvents(1000);
+    EXPECT_TRUE(CanSelectRevealer);
+    Destroy(ButterflyDialog);
+
+    FeatureTimerInterval[0] = 3;
     Arm({});
     RunEvents(2990);
     EXPECT_TRUE(CanSelectRevealer);

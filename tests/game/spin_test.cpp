@@ -326,3 +326,31 @@ TEST_F(GameTest, TwoScattersSpinEveryLaterReelOnForSuspense)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every cell of a row, counted from the top, is lit.
+bool RowLit(unsigned row)
+{
+    for (unsigned reel = 0; reel < reelSet->GetReelCount(); ++reel)
+        if (!reelSet->GetItem(reel, reelSet->GetSpinState(reel).top + 2 - row).lit)
+            return false;
+    return true;
+}
+
+TEST_F(GameTest, APaylineButtonShowsItsLineOnlyWhileSpinIsReady)
+{
+    CheckRightPaylineButtons(TPoint(751 - 750 + 3, 312 - 138 + 3), true);
+    EXPECT_TRUE(RowLit(0));
+    EXPECT_FALSE(RowLit(1));
+
+    CheckLeftPaylineButtons(TPoint(11 - 10 + 3, 369 - 138 + 3), true);  // the middle row's line
+    EXPECT_TRUE(RowLit(1));
+    EXPECT_FALSE(RowLit(0));
+
+    DisableButtons();
+    CheckRightPaylineButtons(TPoint(751 - 750 + 3, 312 - 138 + 3), true);
+    EXPECT_FALSE(RowLit(0));
+}
+
+}  // namespace
