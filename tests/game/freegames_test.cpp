@@ -15,6 +15,19 @@ protected:
         GameTest::SetUp();
         Feature = FeatureView();
     }
+    // The engine window of that name under the root (a modal one sits in its trap), or null.
+    static CTVWindow* FindWindow(TWindow* under, char const* name)
+    {
+        for (TWindow* child : under->GetChildren()) {
+            auto* window = dynamic_cast<CTVWindow*>(child);
+            if (window && window->GetWindowName() == str(name))
+                return window;
+            if (CTVWindow* found = FindWindow(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    CTVWindow* RootWindow(char const* name) const { return FindWindow(mManager->GetScreen(), name); }
     void Tick(unsigned turns)
     {
         for (unsigned i = 0; i < turns; ++i) {
@@ -127,6 +140,22 @@ TEST_F(FreeGamesTest, TheRoundStartsWithThePictureAndSpinsWhenItCloses)
     EXPECT_EQ(reelSet->GetSymbol(kReelWildSymbol)->maxShows[2], 2u);
     EXPECT_EQ(reelSet->GetSymbol(kReelWildSymbol)->maxShows[4], 0u);
     EXPECT_EQ(reelSet->GetSymbol(kScatterSymbol)->maxShows[1], 1u);
+}
+
+TEST_F(FreeGamesTest, AClickOnThePictureClosesItAndPlaysTheFirstSpin)
+{
+    ThreeScatters();
+    GameTimerTick();
+    CTVWindow* picture = RootWindow("FeatureScreen");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->GetModal());
+    picture->OnMouseDown(TPoint(10, 10));
+    picture->OnMouseUp(TPoint(10, 10));
+    EXPECT_FALSE(Feature.pictureShown);
+    EXPECT_EQ(featureStarted, 0u);
+    EXPECT_FLOAT_EQ(RemainingSpins, 17);
+    mManager->ClearDestroyedWindows();
+    EXPECT_EQ(RootWindow("FeatureScreen"), nullptr);
 }
 
 TEST_F(FreeGamesTest, FreeSpinPaysAreDoubledAndTwoPercentGoesToTheJackpot)
