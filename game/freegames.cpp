@@ -1,12 +1,18 @@
 // The free games: scatters request a round of doubled pays on autoplay, with a whole-reel wild and more spins.
 #include "game/freegames.h"
 
+#include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
+#include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
@@ -37,6 +43,72 @@ void CrossFade(char const* to, char const* from)
 {
     Feature.backdrop = to;
     Feature.backdropFadingOut = from;
+    if (background)
+        background->SetGraphic(CTVTexture::Get(to), 0, 0);
+}
+
+CTVImage* FeatureScreen = nullptr;
+CTVImage* MultiplierLabel = nullptr;
+CTVLabel* JackpotLabel = nullptr;
+
+template <class T>
+void DestroyIfAlive(T*& window)
+{
+    if (IsChild(window))
+        DestroyGameWindow(&window);
+    window = nullptr;
+}
+
+void CreateFeatureLabels()
+{
+    MultiplierLabel = new CTVImage(CTVTexture::Get("graphics/multiplierback.png"), 115, 38, true);
+    AdoptChild(MultiplierLabel, false, nullptr);
+    MultiplierLabel->SetBounds(43, 89, 115, 38);
+    JackpotLabel = new CTVLabel("0");
+    JackpotLabel->SetFont(VerdanaMed, 20);
+    JackpotLabel->SetBounds(644, 44, 105, 43);
+    JackpotLabel->SetAlignment(4);
+    JackpotLabel->SetCaptionAutoFormat(true);
+    AdoptChild(JackpotLabel, false, IsChild(background) ? background : nullptr);
+}
+
+// The won-games picture dims the screen, and a click anywhere closes it.
+void ShowFeaturePicture()
+{
+    DestroyIfAlive(FeatureScreen);
+    FeatureScreen = new CTVImage(nullptr, 0, 0, true);
+    FeatureScreen->SetWindowName("FeatureScreen");
+    AdoptChild(FeatureScreen, true, nullptr);
+    FeatureScreen->SetGraphic(CTVTexture::Get("graphics/junglefeaturewon.jpg"), 0, 0);
+    FeatureScreen->SetBounds(200, 115, 400, 370);
+    FeatureScreen->AddHotspot(TRect(0, 0, 800, 600), FeatureScreenClick, nullptr, nullptr);
+    FeatureScreen->SetModal(true);
+    FeatureScreen->SetBackgroundColor(0.5f, 0, 0, 0);
+    FeatureScreen->SetAutoDelete(true);
+    FeatureScreen->FadeIn(0.025f, true);
+    Feature.pictureShown = true;
+}
+
+// The paytable and the autoplay button stay put while the round plays.
+void EnableRoundButtons(bool on)
+{
+    for (CTVButton* button : {paytableButton, autoplayButton}) {
+        if (button && on)
+            button->Enable();
+        else if (button)
+            button->Disable();
+    }
+}
+
+void ApplyReelMode(unsigned mode)
+{
+    switch (mode) {
+    case 1: Set2DMode(); break;
+    case 2: Set3DMode(); break;
+    case 3: SetSecond3DMode(); break;
+    case 4: SetThird3DMode(); break;
+    default: break;
+    }
 }
 
 void ShowMonkey()
@@ -118,6 +190,7 @@ void InitializeFeature()
         PlayMusic(GetMusic(kFeatureMusic), 0, true, true);
     FeaturesPlayed[CurrentPlayerID] += 1;
 
+    CreateFeatureLabels();
     Feature.labelsShown = true;
     ShowSpinsLeft();
     WinMultiplier = 2;
@@ -133,12 +206,13 @@ void InitializeFeature()
     DisableButtons();
     if (!AutoPlay)
         AutoplayClick();
+    EnableRoundButtons(false);
     UnregisterKeyEvent(' ', false);
     if (CoconutGames) {
         FeatureScreenClick();
         return;
     }
-    Feature.pictureShown = true;
+    ShowFeaturePicture();
     featureStarted = TPlatform::Timer();
 }
 
@@ -152,6 +226,8 @@ void FeatureScreenClick()
     validPaylineCount = 0;
     featureStarted = 0;
     RegisterKeyEvent(SpinClick, ' ', 0, nullptr, false);
+    if (!CoconutGames)
+        DestroyIfAlive(FeatureScreen);
     Feature.pictureShown = false;
     SpinClick();
 }
@@ -160,6 +236,8 @@ void DeactivateFeature()
 {
     CrossFade(kBaseBackdrop, kFeatureBackdrop);
     StopMusic(GetMusic(kFeatureMusic));
+    DestroyIfAlive(JackpotLabel);
+    DestroyIfAlive(MultiplierLabel);
     Feature.labelsShown = false;
     Feature.monkeySheet = kMonkeyHidden;
 
@@ -179,7 +257,8 @@ void DeactivateFeature()
     GameType = 0;
     AutoPlay = autoplayOffAfterFeature[CurrentPlayerID] ? false : AutoplayWasDown;
     SetButtonsFrame(AutoPlay ? 5 : 0);
-    CurrentReelMode = PrevReelMode;
+    EnableRoundButtons(true);
+    ApplyReelMode(PrevReelMode);
     if (Winnings > 0)
         SetGamblesEnabled(true);
     OfferHighScore(Winnings);
@@ -191,6 +270,10 @@ void ShowFeatureLabels()
         return;
     Feature.multiplierFrame = WinMultiplier >= 1 ? unsigned(WinMultiplier) - 1 : 0;
     Feature.jackpotCaption = str::getFormatted("%.2f", JungleJackpot);
+    if (IsChild(MultiplierLabel))
+        MultiplierLabel->SetCurrentFrame(float(Feature.multiplierFrame));
+    if (IsChild(JackpotLabel))
+        JackpotLabel->SetCaption(Feature.jackpotCaption.c_str());
 }
 
 void CheckWalkingMonkey()

@@ -29,6 +29,11 @@ void InitializeGameLabels();
 void InitializeGameMenu();
 void InitializeReelSet();
 void InitializePaytable();
+void InitializePaylineButtons();
+// The payline panels' presses, in the panel's own coordinates.
+void CheckLeftPaylineButtons(TPoint const& p, bool);
+void CheckRightPaylineButtons(TPoint const& p, bool);
+extern CTVButton *leftPaylinePanel, *rightPaylinePanel;
 
 void Bet10Click();
 void Bet100Click();

@@ -3,12 +3,82 @@
 
 #include <cstdio>
 
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/ctvtexture.h"
+#include "Torvane/runtime/emitter.h"
+#include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/fireworks.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/shape.h"
+#include "Torvane/runtime/sliceddialog.h"
+#include "Torvane/runtime/soundid.h"
 #include "Torvane/runtime/textformat.h"
+#include "game/gamestart.h"
+#include "game/spin.h"
 #include "game/gamestate.h"
 
 namespace {
 
 constexpr unsigned kNamesPerPage = kCreditsPageRows - 1;
+
+CTVSlicedDialog* HighScores;
+CTVLabel* ScoreLabels[kHighScoreSlots];
+CTVFireworks* scoreRevealer;
+CTVFireworks* hideScoresFireworks;
+
+// The fire line has finished segment s: row s shows; after the last row the line burns out.
+void ShowHighScoreElement(CTVEmitter* emitter)
+{
+    const unsigned row = emitter->mPathSegment;
+    if (row < kHighScoreSlots && IsChild(ScoreLabels[row]))
+        ScoreLabels[row]->SetAlpha(1);
+    if (row + 1 >= kHighScoreSlots) {
+        emitter->mOneShot = true;
+        emitter->SetTrajectoryType(kTrajectoryStraight);
+        emitter->SetDirection(TVec2(0, 0));
+    }
+}
+
+void HighScoreSliceLand(unsigned slice)
+{
+    if (slice != 4 || !HighScoresShown())
+        return;
+    for (unsigned i = 0; i < kHighScoreSlots; ++i) {
+        auto* label = new CTVLabel("");
+        label->SetBounds(165, int(117 + 39.5f * float(i)), 800, 50);
+        label->SetAlignment(0);
+        label->SetFont(VerdanaMed, 30);
+        label->SetCaption(HighScoreRowCaption(i).c_str());
+        const TColor colour = HighScoreRowColour(i, Rank);
+        label->SetColor(colour.a, colour.r, colour.g, colour.b);
+        HighScores->AdoptChild(label, true);
+        ScoreLabels[i] = label;
+    }
+    scoreRevealer = new CTVFireworks;
+    AdoptChild(scoreRevealer, true, HighScores);
+    CTVEmitter* fire = scoreRevealer->GenerateFire(TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 50,
+                                                   sparksGraphic, TVec2(0, 0), TVec2(0, 400), kHighScoreSlots);
+    if (!fire)
+        return;
+    fire->mLife = fire->mLifeLeft = 1000000;
+    fire->mParticleLife = 250;
+    fire->SetMaxParticles(1000);
+    fire->mEmitCount = 50;
+    fire->mPathStep = 0.2f;
+    fire->mOnStep = ShowHighScoreElement;
+}
+
+void ExitHighscoresMouseOver(TPoint const&)
+{
+    if (!HighScoresShown() || IsChild(hideScoresFireworks))
+        return;
+    hideScoresFireworks = new CTVFireworks;
+    AdoptChild(hideScoresFireworks, true, HighScores);
+    auto* shape = new CTVShape;
+    shape->LoadFromFile("resources/exithighscores.path");
+    hideScoresFireworks->GeneratePathFollower(TVec2(0, 0), 35, brightStar, shape, TColor(1, 0.5f, 0, 1));
+}
 
 unsigned CurrentCategorySize()
 {
@@ -89,4 +159,43 @@ CreditsRow NextCreditsRow()
         row.text = CreditsNames[CurrentCategory][CreditsEntryIndex(i)];
     }
     return row;
+}
+
+bool HighScoresShown()
+{
+    return HighScores && IsChild(HighScores);
+}
+
+void ShowHighScores()
+{
+    if (HighScoresShown())
+        return;
+    HighScores = new CTVSlicedDialog;
+    HighScores->SetBounds(0, 0, 800, 600);
+    AdoptChild(HighScores, true, nullptr);
+    auto* back = new CTVImage(CTVTexture::Get("graphics/hsback.jpg"), 0, 0, true);
+    back->SetWindowName("HighScoresBack");
+    back->SetBounds(0, 0, 800, 600);
+    back->AddHotspot(TRect(298, 521, 489, 573), HideHighScores, ExitHighscoresMouseOver, nullptr);
+    HighScores->AdoptChild(back, true);
+    HighScores->SetSliceDirection(SliceDirection(4));
+    HighScores->SetOnSliceLand(HighScoreSliceLand);
+    HighScores->PopIn(0.333f, false, true);
+}
+
+void HighScoresClick()
+{
+    if (playGeneralSounds[CurrentPlayerID])
+        PlaySoundFX(MenuClickSound, 0, true, true, false, nullptr);
+    ShowHighScores();
+}
+
+void HideHighScores()
+{
+    if (!HighScoresShown())
+        return;
+    PlayGameSound("sounds/buttonpress.ogg");
+    HighScores->PopOut(0.333f, false, true);
+    HighScores = nullptr;
+    ResetActivityTimer();
 }

@@ -41,3 +41,9 @@ struct CreditsRow {
 };
 // The row at CurrentName, which then moves on.
 CreditsRow NextCreditsRow();
+
+// The high-score table screen: it arrives in slices and a line of fire reveals its rows.
+void ShowHighScores();
+void HighScoresClick();
+void HideHighScores();
+bool HighScoresShown();

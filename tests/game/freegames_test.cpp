@@ -1,6 +1,7 @@
 // The free games: the spins the scatters award, the round's start, doubled pays, retriggers and the end.
 #include <gtest/gtest.h>
 
+#include "Torvane/runtime/ctvbutton.h"
 #include "game/features.h"
 #include "game/freegames.h"
 #include "gamefixture.h"
@@ -14,6 +15,19 @@ protected:
         GameTest::SetUp();
         Feature = FeatureView();
     }
+    // The engine window of that name under the root (a modal one sits in its trap), or null.
+    static CTVWindow* FindWindow(TWindow* under, char const* name)
+    {
+        for (TWindow* child : under->GetChildren()) {
+            auto* window = dynamic_cast<CTVWindow*>(child);
+            if (window && window->GetWindowName() == str(name))
+                return window;
+            if (CTVWindow* found = FindWindow(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    CTVWindow* RootWindow(char const* name) const { return FindWindow(mManager->GetScreen(), name); }
     void Tick(unsigned turns)
     {
         for (unsigned i = 0; i < turns; ++i) {
@@ -111,6 +125,9 @@ TEST_F(FreeGamesTest, TheRoundStartsWithThePictureAndSpinsWhenItCloses)
     EXPECT_TRUE(AutoPlay);
     EXPECT_TRUE(Feature.pictureShown);
     EXPECT_EQ(Feature.backdrop, str("graphics/gamebg-feature.jpg"));
+    ASSERT_NE(paytableButton, nullptr);
+    EXPECT_FALSE(paytableButton->IsEnabled());
+    EXPECT_FALSE(autoplayButton->IsEnabled());
 
     Tick(150);
     EXPECT_TRUE(Feature.pictureShown);  // still within its three seconds
@@ -123,6 +140,22 @@ TEST_F(FreeGamesTest, TheRoundStartsWithThePictureAndSpinsWhenItCloses)
     EXPECT_EQ(reelSet->GetSymbol(kReelWildSymbol)->maxShows[2], 2u);
     EXPECT_EQ(reelSet->GetSymbol(kReelWildSymbol)->maxShows[4], 0u);
     EXPECT_EQ(reelSet->GetSymbol(kScatterSymbol)->maxShows[1], 1u);
+}
+
+TEST_F(FreeGamesTest, AClickOnThePictureClosesItAndPlaysTheFirstSpin)
+{
+    ThreeScatters();
+    GameTimerTick();
+    CTVWindow* picture = RootWindow("FeatureScreen");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->GetModal());
+    picture->OnMouseDown(TPoint(10, 10));
+    picture->OnMouseUp(TPoint(10, 10));
+    EXPECT_FALSE(Feature.pictureShown);
+    EXPECT_EQ(featureStarted, 0u);
+    EXPECT_FLOAT_EQ(RemainingSpins, 17);
+    mManager->ClearDestroyedWindows();
+    EXPECT_EQ(RootWindow("FeatureScreen"), nullptr);
 }
 
 TEST_F(FreeGamesTest, FreeSpinPaysAreDoubledAndTwoPercentGoesToTheJackpot)
@@ -168,6 +201,8 @@ TEST_F(FreeGamesTest, AWholeRoundEndsBackInTheBaseGame)
     EXPECT_FALSE(Feature.labelsShown);
     EXPECT_EQ(Feature.monkeySheet, kMonkeyHidden);
     EXPECT_EQ(AverageFeatureSpins[0], 16);
+    EXPECT_TRUE(paytableButton->IsEnabled());
+    EXPECT_TRUE(autoplayButton->IsEnabled());
     EXPECT_EQ(reelSet->GetSymbol(kScatterSymbol)->maxShows[0], 3u);
     EXPECT_EQ(reelSet->GetSymbol(kWildSymbol)->maxShows[0], 4u);
     EXPECT_EQ(GamblesEnabled(), Winnings > 0);

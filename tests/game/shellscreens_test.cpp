@@ -1,4 +1,4 @@
-// The options screen and the quit question over a root screen: each opens once, closes, and is gone with the root.
+// The options screen, the quit question and the high-score table over a root screen: each opens once, closes, and is gone with the root.
 #include <gtest/gtest.h>
 
 #include "Torvane/runtime/engine.h"
@@ -7,6 +7,7 @@
 #include "core/windowmanager.h"
 #include "game/gamestate.h"
 #include "game/options.h"
+#include "game/scores.h"
 #include "game/shelldialogs.h"
 
 class ShellScreenTest : public ::testing::Test {
@@ -74,4 +75,17 @@ TEST_F(ShellScreenTest, QuitQuestionResumesThePausedGameAndOpensOnce)
     // Closing, it is no longer the open question, so Esc asks again.
     ExitClick();
     EXPECT_TRUE(QuitQuestionShown());
+}
+
+TEST_F(ShellScreenTest, HighScoreTableOpensOnceAndCloses)
+{
+    ShowHighScores();
+    ASSERT_TRUE(HighScoresShown());
+    ShowHighScores();
+    HighScoresClick();
+    EXPECT_TRUE(HighScoresShown());
+    HideHighScores();
+    EXPECT_FALSE(HighScoresShown());
+    HideHighScores();
+    EXPECT_FALSE(HighScoresShown());
 }

@@ -7,7 +7,10 @@
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/fireworks.h"
+#include "Torvane/runtime/identity.h"
 #include "game/features.h"
+#include "game/gametrails.h"
 
 namespace {
 
@@ -323,6 +326,60 @@ TEST_F(GameTest, TwoScattersSpinEveryLaterReelOnForSuspense)
     OnReelLand(2);
     EXPECT_GT(reelSet->GetSpinState(4).remaining, once);
     EXPECT_EQ(bananasFound, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every cell of a row, counted from the top, is lit.
+bool RowLit(unsigned row)
+{
+    for (unsigned reel = 0; reel < reelSet->GetReelCount(); ++reel)
+        if (!reelSet->GetItem(reel, reelSet->GetSpinState(reel).top + 2 - row).lit)
+            return false;
+    return true;
+}
+
+TEST_F(GameTest, APaylineButtonShowsItsLineOnlyWhileSpinIsReady)
+{
+    CheckRightPaylineButtons(TPoint(751 - 750 + 3, 312 - 138 + 3), true);
+    EXPECT_TRUE(RowLit(0));
+    EXPECT_FALSE(RowLit(1));
+
+    CheckLeftPaylineButtons(TPoint(11 - 10 + 3, 369 - 138 + 3), true);  // the middle row's line
+    EXPECT_TRUE(RowLit(1));
+    EXPECT_FALSE(RowLit(0));
+
+    DisableButtons();
+    CheckRightPaylineButtons(TPoint(751 - 750 + 3, 312 - 138 + 3), true);
+    EXPECT_FALSE(RowLit(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, TrailsStartOncePerButtonAndTheNextSpinClearsThem)
+{
+    SpinMouseOver(TPoint(0, 0));
+    CTVFireworks* const first = spinFireworks;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsChild(first));
+    SpinMouseOver(TPoint(1, 1));
+    EXPECT_EQ(spinFireworks, first);
+
+    reelSet->ClearPaylines();
+    reelSet->AddPaylineCells(kPaylineLeft, {1, 2, 3, 4, 5});
+    Show({{F, F, F, F, F}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 0}});
+    Evaluate();
+    EXPECT_NE(gambleFireworks, nullptr);
+    EXPECT_NE(rouletteFireworks, nullptr);
+
+    SpinClick();
+    EXPECT_EQ(spinFireworks, nullptr);
+    EXPECT_EQ(gambleFireworks, nullptr);
+    EXPECT_EQ(rouletteFireworks, nullptr);
 }
 
 }  // namespace
