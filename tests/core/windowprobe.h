@@ -8,6 +8,7 @@
 #include "core/message.h"
 #include "core/modalwindow.h"
 #include "core/windowmanager.h"
+#include "support/events.h"
 
 typedef std::vector<std::string> ProbeLog;
 
@@ -92,10 +93,5 @@ public:
 
 inline TEvent MakeEvent(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0)
 {
-    TEvent event;
-    event.mType = type;
-    event.mX = x;
-    event.mY = y;
-    event.mCode = code;
-    return event;
+    return EventOf(type, code, x, y);
 }

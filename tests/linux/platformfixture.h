@@ -14,6 +14,7 @@
 #include "core/platform.h"
 #include "linux/platformdata.h"
 #include "support/environment.h"
+#include "support/events.h"
 #include "support/gldriver.h"
 #include "support/tempfolder.h"
 
@@ -27,17 +28,6 @@ inline void PrintTo(TEvent const& e, std::ostream* out)
 {
     *out << "{type " << e.mType << ", code " << e.mCode << ", at " << e.mX << "," << e.mY << ", mods "
          << e.mModifiers << "}";
-}
-
-inline TEvent Record(int32_t type, int32_t code = 0, int32_t x = 0, int32_t y = 0, int32_t modifiers = 0)
-{
-    TEvent event;
-    event.mType = type;
-    event.mCode = code;
-    event.mX = x;
-    event.mY = y;
-    event.mModifiers = modifiers;
-    return event;
 }
 
 inline SDL_Event KeyEvent(Uint32 type, SDL_Keycode key)

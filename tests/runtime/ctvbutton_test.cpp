@@ -16,6 +16,7 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
 #include "enginescreen.h"
+#include "support/events.h"
 #include "support/soundplatform.h"
 #include "tinyfont.h"
 
@@ -61,11 +62,7 @@ protected:
 
     static TEvent KeyUp(int code, int modifiers)
     {
-        TEvent e;
-        e.mType = TEvent::kKeyUp;
-        e.mCode = code;
-        e.mModifiers = modifiers;
-        return e;
+        return EventOf(TEvent::kKeyUp, code, 0, 0, modifiers);
     }
 
     // The pattern the last queued quad shows, from its source's left edge.

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "enginescreen.h"
+#include "support/events.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ protected:
 
     static bool Turn(int type, int code = 0, int x = 0, int y = 0)
     {
-        TEvent event;
-        event.mType = type;
-        event.mCode = code;
-        event.mX = x;
-        event.mY = y;
-        return RunEngineTurn(nullptr, event);
+        return RunEngineTurn(nullptr, EventOf(type, code, x, y));
     }
 
     // Idle turns every 16 ms over `ms` ms.

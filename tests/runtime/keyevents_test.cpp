@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/events.h"
+
 namespace {
 
 std::string calls;
@@ -14,11 +16,7 @@ void Other() { calls += "o"; }
 
 TEvent Key(int code, int modifiers)
 {
-    TEvent event;
-    event.mType = TEvent::kKeyDown;
-    event.mCode = code;
-    event.mModifiers = modifiers;
-    return event;
+    return EventOf(TEvent::kKeyDown, code, 0, 0, modifiers);
 }
 
 TEST(KeyEvents, FireOnTheirTableWithExactlyTheirFlags)
