@@ -17,6 +17,7 @@
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
+#include "game/gametrails.h"
 #include "game/gamestate.h"
 #include "game/options.h"
 #include "game/pays.h"
@@ -59,21 +60,22 @@ struct ButtonSpec {
     TRect rect;
     void (*click)();
     void (*down)(TPoint const&, bool);
+    void (*over)(TPoint const&);
 };
 
 ButtonSpec const kButtons[] = {
-    {&bet10, "bet10", TRect(116, 513, 199, 538), Bet10Click, Bet10ButtonDown},
-    {&bet100, "bet100", TRect(231, 513, 313, 538), Bet100Click, Bet100ButtonDown},
-    {&bet200, "bet200", TRect(343, 513, 428, 538), Bet200Click, Bet200ButtonDown},
-    {&bet500, "bet500", TRect(454, 513, 543, 538), Bet500Click, Bet500ButtonDown},
-    {&bet1000, "bet1000", TRect(568, 513, 659, 538), Bet1000Click, Bet1000ButtonDown},
-    {&paytableButton, "paytableButton", TRect(99, 547, 186, 575), PaytableClick, PaytableButtonDown},
-    {&bankButton, "bankButton", TRect(220, 547, 308, 575), OptionsClick, BankButtonDown},
-    {&gambleButton, "gambleButton", TRect(339, 547, 431, 575), GambleClick, GambleButtonDown},
-    {&rouletteButton, "rouletteButton", TRect(457, 547, 552, 575), RouletteClick, RouletteButtonDown},
-    {&autoplayButton, "autoplayButton", TRect(575, 547, 675, 575), AutoplayClick, AutoplayButtonDown},
-    {&spinButton, "spinButton", TRect(685, 525, 777, 566), SpinClick, SpinButtonDown},
-    {&quitButton, "quitButton", TRect(19, 528, 84, 559), ExitClick, QuitButtonDown},
+    {&bet10, "bet10", TRect(116, 513, 199, 538), Bet10Click, Bet10ButtonDown, Bet10MouseOver},
+    {&bet100, "bet100", TRect(231, 513, 313, 538), Bet100Click, Bet100ButtonDown, Bet100MouseOver},
+    {&bet200, "bet200", TRect(343, 513, 428, 538), Bet200Click, Bet200ButtonDown, Bet200MouseOver},
+    {&bet500, "bet500", TRect(454, 513, 543, 538), Bet500Click, Bet500ButtonDown, Bet500MouseOver},
+    {&bet1000, "bet1000", TRect(568, 513, 659, 538), Bet1000Click, Bet1000ButtonDown, Bet1000MouseOver},
+    {&paytableButton, "paytableButton", TRect(99, 547, 186, 575), PaytableClick, PaytableButtonDown, PaytableMouseOver},
+    {&bankButton, "bankButton", TRect(220, 547, 308, 575), OptionsClick, BankButtonDown, BankMouseOver},
+    {&gambleButton, "gambleButton", TRect(339, 547, 431, 575), GambleClick, GambleButtonDown, GambleMouseOver},
+    {&rouletteButton, "rouletteButton", TRect(457, 547, 552, 575), RouletteClick, RouletteButtonDown, RouletteMouseOver},
+    {&autoplayButton, "autoplayButton", TRect(575, 547, 675, 575), AutoplayClick, AutoplayButtonDown, AutoplayMouseOver},
+    {&spinButton, "spinButton", TRect(685, 525, 777, 566), SpinClick, SpinButtonDown, SpinMouseOver},
+    {&quitButton, "quitButton", TRect(19, 528, 84, 559), ExitClick, QuitButtonDown, CloseMouseOver},
 };
 
 struct SymbolSpec {
@@ -231,6 +233,7 @@ void LoadGameScreen()
         button->SetBoundsRect(int(spec.rect.left), int(spec.rect.top), int(spec.rect.right), int(spec.rect.bottom));
         button->SetonClick(spec.click);
         button->SetonMouseDown(spec.down);
+        button->SetonMouseOver(spec.over);
         if (spec.down != AutoplayButtonDown)
             button->SetonMouseUp(GameButtonUp);
         *spec.button = button;
@@ -321,6 +324,7 @@ void InitializePaytable()
     Paytable->SetSymbolSize(90, 86);
     Paytable->SetHotspot(325, 543, 475, 583);
     Paytable->SetOnClickEvent(RemovePaytable);
+    Paytable->SetOnMouseOverEvent(ExitPaytableMouseOver);
     for (PaytableSymbol const& s : kPaytableSymbols)
         Paytable->SetSymbol(s.id, s.x, s.y, s.animated, kTextRightOfSymbol);
     PaytableDialog = new CTVDialog(false);
@@ -336,6 +340,8 @@ void InitializePaytable()
 
 void DestroyGameScreen()
 {
+    DestroyControlTrails();
+    DestroyPaytableTrail();
     DestroyScreenWindow(PaytableDialog);
     Paytable = nullptr;
     TWindow* reels = reelSet;
@@ -397,6 +403,7 @@ void RemovePaytable()
         return;
     PaytableDialog->PopOut();
     PaytableDialog->FadeOut(0);
+    DestroyPaytableTrail();
 }
 
 bool IsPaytableShown()

@@ -16,6 +16,7 @@
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gametrails.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 
@@ -247,6 +248,7 @@ void SpinClick()
         PlayGameSound("sounds/buttonpress.ogg");
     for (char const* music : kWinMusic)
         StopMusic(GetMusic(music));
+    DestroyControlTrails();
     SettleLastWin();
     while (reelSet->Running()) {
         reelSet->Stop();
@@ -312,8 +314,11 @@ void PaylineCheck()
         SetMeterTarget(Winnings, 0.3f);
     else
         SetMeterCurrent(Winnings);
-    if (Winnings > 0 && !FeatureActive)
+    if (Winnings > 0 && !FeatureActive) {
         SetGamblesEnabled(true);
+        HighlightGamble();
+        HighlightRoulette();
+    }
     if (validPaylineCount != 0) {
         currentPayline = 0;
         paylineFlashTime = Now();

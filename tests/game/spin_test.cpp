@@ -7,7 +7,10 @@
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/fireworks.h"
+#include "Torvane/runtime/identity.h"
 #include "game/features.h"
+#include "game/gametrails.h"
 
 namespace {
 
@@ -351,6 +354,32 @@ TEST_F(GameTest, APaylineButtonShowsItsLineOnlyWhileSpinIsReady)
     DisableButtons();
     CheckRightPaylineButtons(TPoint(751 - 750 + 3, 312 - 138 + 3), true);
     EXPECT_FALSE(RowLit(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, TrailsStartOncePerButtonAndTheNextSpinClearsThem)
+{
+    SpinMouseOver(TPoint(0, 0));
+    CTVFireworks* const first = spinFireworks;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsChild(first));
+    SpinMouseOver(TPoint(1, 1));
+    EXPECT_EQ(spinFireworks, first);
+
+    reelSet->ClearPaylines();
+    reelSet->AddPaylineCells(kPaylineLeft, {1, 2, 3, 4, 5});
+    Show({{F, F, F, F, F}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 0}});
+    Evaluate();
+    EXPECT_NE(gambleFireworks, nullptr);
+    EXPECT_NE(rouletteFireworks, nullptr);
+
+    SpinClick();
+    EXPECT_EQ(spinFireworks, nullptr);
+    EXPECT_EQ(gambleFireworks, nullptr);
+    EXPECT_EQ(rouletteFireworks, nullptr);
 }
 
 }  // namespace

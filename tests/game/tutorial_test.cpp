@@ -1,0 +1,159 @@
+// The tutorial: page moves, the buttons held back while a page sets itself up, the masks' gaps and set-ups.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "Torvane/machine/ctvreelset.h"
+#include "Torvane/runtime/ctvbutton.h"
+#include "game/features.h"
+#include "game/gamestate.h"
+#include "game/pays.h"
+#include "game/tutorial.h"
+#include "game/tutorialpages.h"
+#include "bonusfixture.h"
+
+namespace {
+
+TEST(TutorialPages, NextAndPreviousStayWithinThePages)
+{
+    const struct {
+        unsigned page, next, prev;
+    } cases[] = {{1, 2, 1}, {2, 3, 1}, {12, 13, 11}, {22, 23, 21}, {23, 23, 22}};
+    for (auto const& c : cases) {
+        EXPECT_EQ(NextTutorialPage(c.page), c.next) << c.page;
+        EXPECT_EQ(PrevTutorialPage(c.page), c.prev) << c.page;
+    }
+}
+
+// In the flat five-reel layout a (reel, row) cell, rows from the bottom, is 139 × 128 from (53, 122).
+bool CellCovered(TutorialLayout const& layout, unsigned reel, unsigned row)
+{
+    const int x = 53 + 139 * int(reel) + 69, y = 122 + 128 * (2 - int(row)) + 64;
+    for (unsigned m = 0; m < layout.maskCount; ++m) {
+        TutorialMask const& mask = layout.masks[m];
+        if (x >= mask.x && x < mask.x + int(mask.width) && y >= mask.y && y < mask.y + int(mask.height))
+            return true;
+    }
+    return false;
+}
+
+TEST(TutorialPages, MasksLeaveOnlyTheShownSymbolsUncovered)
+{
+    const std::vector<std::pair<unsigned, std::vector<std::pair<unsigned, unsigned>>>> pages = {
+        {7, {{0, 1}, {1, 1}}},
+        {8, {{0, 2}, {1, 2}, {4, 2}}},
+        {14, {{0, 2}, {1, 2}, {3, 1}, {4, 1}}},
+        {15, {{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+    };
+    for (auto const& [page, open] : pages)
+        for (unsigned reel = 0; reel < 5; ++reel)
+            for (unsigned row = 0; row < 3; ++row) {
+                bool shown = false;
+                for (auto const& item : open)
+                    shown = shown || item == std::make_pair(reel, row);
+                EXPECT_EQ(CellCovered(TutorialPageLayout(page), reel, row), !shown)
+                    << "page " << page << " reel " << reel << " row " << row;
+            }
+}
+
+class TutorialTest : public BonusTest {
+protected:
+    void TearDown() override
+    {
+        CloseTutorials();
+        BonusTest::TearDown();
+    }
+    static void Press(CTVButton* button)
+    {
+        ASSERT_TRUE(button);
+        button->OnMouseDown(TPoint(0, 0));
+        button->OnMouseUp(TPoint(0, 0));
+    }
+    void Open(unsigned page)
+    {
+        ShowFirstTutorial();
+        currentTutorial = uint8_t(page - 1);
+        ShowNextTutorial();
+    }
+};
+
+TEST_F(TutorialTest, ButtonsWorkOnlyAfterThePageDelay)
+{
+    ShowFirstTutorial();
+    ASSERT_TRUE(TutorialCardShown());
+    EXPECT_EQ(currentTutorial, 1);
+    Press(NextTutorial);
+    EXPECT_EQ(currentTutorial, 1);
+    RunEvents(110);
+    Press(NextTutorial);
+    EXPECT_EQ(currentTutorial, 2);
+    RunEvents(1000);
+    Press(NextTutorial);
+    EXPECT_EQ(currentTutorial, 2);
+    RunEvents(600);
+    Press(PrevTutorial);
+    EXPECT_EQ(currentTutorial, 1);
+    RunEvents(110);
+    Press(PrevTutorial);
+    EXPECT_EQ(currentTutorial, 1);
+}
+
+TEST_F(TutorialTest, LastPagesBringButtonsAtOnceThenClose)
+{
+    Open(22);
+    EXPECT_EQ(currentTutorial, 22);
+    Press(NextTutorial);
+    EXPECT_FALSE(TutorialCardShown());
+}
+
+TEST_F(TutorialTest, ClosingDuringADelayLeavesNoPendingReset)
+{
+    ShowFirstTutorial();
+    RunEvents(110);
+    Press(NextTutorial);
+    CloseTutorials();
+    mManager->ClearDestroyedWindows();
+    EXPECT_FALSE(TutorialCardShown());
+    RunEvents(2000);
+    EXPECT_FALSE(NextTutorial);
+}
+
+TEST_F(TutorialTest, WildcardPageLaysTheWilds)
+{
+    Open(7);
+    ASSERT_TRUE(reelSet);
+    EXPECT_EQ(reelSet->GetSymbolID(0, 1), unsigned(kWildSymbol));
+    EXPECT_EQ(reelSet->GetSymbolID(1, 1), unsigned(kWildSymbol));
+}
+
+TEST_F(TutorialTest, ButterflyPagesSetTheFeatureFlags)
+{
+    Open(9);
+    EXPECT_TRUE(ActivateButterflyFeature);
+    EXPECT_TRUE(ShowTutorial);
+    EXPECT_FALSE(ForcedJackpot);
+
+    ActivateButterflyFeature = false;
+    currentTutorial = 12;
+    ShowNextTutorial();
+    EXPECT_TRUE(ActivateButterflyFeature);
+    EXPECT_TRUE(ForcedJackpot);
+}
+
+TEST_F(TutorialTest, BigWildcardPageAddsTheReelWildOnceAndTheBananaPageRemovesIt)
+{
+    ASSERT_TRUE(reelSet);
+    const unsigned symbols = reelSet->GetSymbolCount();
+    ASSERT_EQ(symbols, unsigned(kReelWildSymbol));
+    Open(15);
+    EXPECT_EQ(reelSet->GetSymbolCount(), symbols + 1);
+    EXPECT_EQ(reelSet->GetSymbolID(2, 0), unsigned(kReelWildSymbol));
+    ShowNextTutorial();
+    ShowPrevTutorial();
+    EXPECT_EQ(reelSet->GetSymbolCount(), symbols + 1);
+    ShowPrevTutorial();
+    EXPECT_EQ(reelSet->GetSymbolCount(), symbols);
+}
+
+}  // namespace
