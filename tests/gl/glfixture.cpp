@@ -1,10 +1,5 @@
-// The GL test fixture: one window for the whole program, a fresh drawing state for each test.
+// The GL test fixture's colour read-back, texture and quad helpers.
 #include "glfixture.h"
-
-#include "gl/glframe.h"
-#include "linux/syswindow.h"
-
-#include <GL/gl.h>
 
 #include <cstdlib>
 
@@ -23,32 +18,13 @@ std::ostream& operator<<(std::ostream& out, TRgba const& c)
 
 void GLTest::SetUp()
 {
-    static bool opened = SysWindowOpen(kWidth, kHeight, "gl tests", false);
-    ASSERT_TRUE(opened);
-    renderer = TRenderer::GetInstance();
-    handler = renderer->GetDisplayHandler();
-    handler->SetDisplay(kWidth, kHeight, false, false, false, false);
-    ASSERT_TRUE(GLFrameExists());
-    renderer->SetClippingRectangle(TURect(0, 0, kWidth, kHeight));
-    glClearColor(0, 0, 0, 1);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-}
-
-// The renderer and its handler go, so every test begins with a new viewport stack.
-void GLTest::TearDown()
-{
-    if (renderer && renderer->In2d())
-        renderer->End2d();
-    TRenderer::ShutDown();
+    GLFrameTest::SetUp();
+    handler = renderer ? renderer->GetDisplayHandler() : nullptr;
 }
 
 TRgba GLTest::Pixel(int x, int y)
 {
-    uint32_t word = 0;
-    glFinish();
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &word);
+    uint32_t word = GLFrameTest::Pixel(x, y);
     return TRgba{int(word >> 16 & 0xFF), int(word >> 8 & 0xFF), int(word & 0xFF), int(word >> 24)};
 }
 

@@ -1,9 +1,10 @@
-// A window with a GL context under Xvfb, the renderer on an 800 x 600 frame, and pixel read-back.
+// The GL test fixture: the shared GL frame with colour read-back, texture and quad helpers.
 #pragma once
 
 #include "core/renderer.h"
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "support/glframetest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,9 @@ struct TRgba {
 };
 std::ostream& operator<<(std::ostream& out, TRgba const& c);
 
-// Each test starts with the frame cleared to opaque black, one full-frame viewport and clip rectangle.
-class GLTest : public ::testing::Test {
+class GLTest : public GLFrameTest {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
     void SetUp() override;
-    void TearDown() override;
 
     // The frame pixel at window coordinates (origin top-left).
     static TRgba Pixel(int x, int y);
@@ -34,7 +30,6 @@ protected:
     // An untextured quad of type-2 vertices (viewport-relative) in one colour.
     static void DrawQuad(float left, float top, float right, float bottom, TColor32 color, bool indexed = false);
 
-    TRenderer* renderer = nullptr;
     TGLDisplayHandler* handler = nullptr;
 };
 

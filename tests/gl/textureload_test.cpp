@@ -19,16 +19,6 @@ void AddFile(std::string const& name, TBytes bytes)
     TFile::AddMemoryFile(name.c_str(), kept.data(), unsigned(kept.size()));
 }
 
-TBytes GreyPng(unsigned width, unsigned height, uint8_t grey)
-{
-    TPngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = 0;
-    spec.rows.assign(size_t(width) * height, grey);
-    return WritePng(spec);
-}
-
 TBytes RgbaPng(unsigned width, unsigned height)
 {
     TPngSpec spec;

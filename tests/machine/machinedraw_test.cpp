@@ -2,32 +2,16 @@
 // the gamble windows' pictures where their state puts them.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include "Torvane/machine/ctvdouble.h"
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/machine/ctvroulette.h"
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvtexture.h"
-#include "Torvane/runtime/drawing.h"
-#include "Torvane/runtime/screen.h"
 #include "core/file.h"
-#include "gl/gldisplayhandler.h"
-#include "gl/glframe.h"
-#include "linux/syswindow.h"
+#include "support/glscreen.h"
 #include "support/imagefiles.h"
 
 namespace {
-
-constexpr int kWidth = 800, kHeight = 600;
-
-uint32_t Pixel(int x, int y)
-{
-    uint32_t word = 0;
-    glFinish();
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &word);
-    return word;
-}
 
 TBytes const& RedPicture()
 {
@@ -41,35 +25,13 @@ TBytes const& RedPicture()
     return png;
 }
 
-class MachineDraw : public ::testing::Test {
+class MachineDraw : public GLScreenTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SysWindowExists() || SysWindowOpen(kWidth, kHeight, "machine tests", false));
-        renderer = TRenderer::GetInstance();
-        renderer->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false, false);
-        ASSERT_TRUE(GLFrameExists());
-        renderer->SetClippingRectangle(TURect(0, 0, kWidth, kHeight));
-        glClearColor(0, 0, 0, 1);
-        glDisable(GL_SCISSOR_TEST);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        SetScreenActualSize(kWidth, kHeight);
-        SetScreenDesignSize(kWidth, kHeight);
-        SetDrawingOffset(0, 0);
-        renderer->Begin2d();
+        GLScreenTest::SetUp();
         TFile::AddMemoryFile("test/red.png", RedPicture().data(), unsigned(RedPicture().size()));
     }
-    void TearDown() override
-    {
-        Flush();
-        ChangeTexture(nullptr);
-        if (renderer->In2d())
-            renderer->End2d();
-        TRenderer::ShutDown();
-    }
-
-    TRenderer* renderer = nullptr;
 };
 
 TEST_F(MachineDraw, FlatCellsAtTheirPlacesAndUnlitDimmed)

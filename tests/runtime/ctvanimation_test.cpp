@@ -6,7 +6,7 @@
 
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
-#include "glscreen.h"
+#include "support/glscreen.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
 #include "core/file.h"
-#include "glscreen.h"
+#include "support/glscreen.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"
 #include "tinyfont.h"

@@ -7,7 +7,7 @@
 
 #include "Torvane/runtime/drawing.h"
 #include "core/texture.h"
-#include "glscreen.h"
+#include "support/glscreen.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"
 
@@ -24,16 +24,6 @@ TBytes GreyJpeg(unsigned width, unsigned height)
     return WriteJpeg(spec);
 }
 
-TBytes GreyPng(unsigned width, unsigned height)
-{
-    TPngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = 0;
-    spec.rows.assign(size_t(width) * height, 200);
-    return WritePng(spec);
-}
-
 // The platform gives the asset manager that shares pages and picture files.
 class CTVTextureTest : public GLScreenTest {
 protected:
@@ -44,7 +34,7 @@ protected:
     {
         AddFile("atlas/atlas_page_0.jpg", [] { return GreyJpeg(1024, 1024); });
         AddFile("atlas/atlas_page_1.jpg", [] { return GreyJpeg(1024, 1024); });
-        AddFile("atlas/atlas_page_1_alpha.png", [] { return GreyPng(1024, 1024); });
+        AddFile("atlas/atlas_page_1_alpha.png", [] { return GreyPng(1024, 1024, 200); });
         AddFile("test.atlas.xml", [] { return Text(
             "<atlas pageWidth=\"1024\" pageHeight=\"1024\" textures=\"6\">"
             "<texture name=\"button\" x=\"100\" y=\"50\" page=\"0\" width=\"200\" height=\"100\"/>"
@@ -58,10 +48,10 @@ protected:
             "</atlas>"); });
         AddFile("loop_a_links.xml", [] { return Text("<link name=\"loop_b\" xOffset=\"10\" yOffset=\"0\"/>"); });
         AddFile("loop_b_links.xml", [] { return Text("<link name=\"loop_a\" xOffset=\"0\" yOffset=\"0\"/>"); });
-        AddFile("bonus/big.png", [] { return GreyPng(100, 80); });
-        AddFile("bonus/big_2.png", [] { return GreyPng(50, 80); });
+        AddFile("bonus/big.png", [] { return GreyPng(100, 80, 200); });
+        AddFile("bonus/big_2.png", [] { return GreyPng(50, 80, 200); });
         AddFile("bonus/big_links.xml", [] { return Text("<note/><link name=\"here:big_2\" xOffset=\"100\" yOffset=\"0\"/>"); });
-        AddFile("self.png", [] { return GreyPng(16, 16); });
+        AddFile("self.png", [] { return GreyPng(16, 16, 200); });
         AddFile("self_links.xml", [] { return Text("<link name=\"self\" xOffset=\"16\" yOffset=\"0\"/>"); });
     }
 

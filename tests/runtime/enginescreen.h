@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/windowmanager.h"
-#include "glscreen.h"
+#include "support/glscreen.h"
 #include "support/faketime.h"
 
 class TScreen;

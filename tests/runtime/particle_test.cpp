@@ -8,7 +8,7 @@
 
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
-#include "glscreen.h"
+#include "support/glscreen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "glscreen.h"
+#include "support/glscreen.h"
 #include "support/imagefiles.h"
 
 namespace {

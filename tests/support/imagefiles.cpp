@@ -91,6 +91,16 @@ TBytes WritePng(const TPngSpec& spec)
     return out;
 }
 
+TBytes GreyPng(unsigned width, unsigned height, uint8_t grey)
+{
+    TPngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = 0;
+    spec.rows.assign(size_t(width) * height, grey);
+    return WritePng(spec);
+}
+
 TBytes WriteJpeg(const TJpegSpec& spec)
 {
     jpeg_compress_struct cinfo;

@@ -22,6 +22,8 @@ struct TPngSpec {
 };
 
 TBytes WritePng(const TPngSpec& spec);
+// An 8-bit greyscale PNG in one shade.
+TBytes GreyPng(unsigned width, unsigned height, uint8_t grey);
 
 struct TJpegSpec {
     unsigned width = 1, height = 1;
