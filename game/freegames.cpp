@@ -7,6 +7,7 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/keyevents.h"
+#include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
 #include "core/stringtable.h"
@@ -50,6 +51,7 @@ void CrossFade(char const* to, char const* from)
 CTVImage* FeatureScreen = nullptr;
 CTVImage* MultiplierLabel = nullptr;
 CTVLabel* JackpotLabel = nullptr;
+CTVImage* WalkingMonkey = nullptr;
 
 template <class T>
 void DestroyIfAlive(T*& window)
@@ -111,6 +113,45 @@ void ApplyReelMode(unsigned mode)
     }
 }
 
+// The monkey's window follows its state: the sheet (from frame 0 when restarted), speeds, callback, facing.
+void ShowMonkeyState(bool restart)
+{
+    if (!IsChild(WalkingMonkey))
+        return;
+    if (restart) {
+        const MonkeySheet sheet = Feature.monkeySheet;
+        WalkingMonkey->SetGraphic(sheet == kMonkeyWalkMove   ? MonkeyWalkMove
+                                  : sheet == kMonkeyWalkStop ? MonkeyWalkStop
+                                                             : MonkeyWalkStart,
+                                  55, 65);
+        WalkingMonkey->SetCurrentFrame(0);
+        WalkingMonkey->SetAnimation(true, Feature.monkeyLooping, true);
+    } else {
+        WalkingMonkey->SetAnimationLooping(Feature.monkeyLooping);
+    }
+    WalkingMonkey->SetAnimationSpeed(Feature.monkeyAnimationSpeed);
+    WalkingMonkey->SetTrajectorySpeed(Feature.monkeyTrajectorySpeed);
+    WalkingMonkey->SetOnAnimationEnd(Feature.monkeyAnimationEnd);
+    WalkingMonkey->Flip(Feature.monkeyMirrored, false);
+}
+
+void CreateMonkey()
+{
+    DestroyIfAlive(WalkingMonkey);
+    WalkingMonkey = new CTVImage(MonkeyWalkStart, 55, 65, false);
+    WalkingMonkey->SetWindowName("WalkingMonkey");
+    AdoptChild(WalkingMonkey, false, nullptr);
+    WalkingMonkey->SetBounds(50, 0, 55, 65);
+    WalkingMonkey->SetShadow(true, 0.5f, 3, 3);
+    auto* path = new CTVShape;
+    path->LoadFromFile(Feature.monkeyPath.c_str());
+    WalkingMonkey->SetTrajectory(path, false);
+    WalkingMonkey->SetOneShotTrajectory(false);
+    WalkingMonkey->SetTrajectoryOffset(0);
+    WalkingMonkey->SetTrajectorySpeed(0);
+    WalkingMonkey->SetOnTrajectoryStep(StopWalkingMonkey);
+}
+
 void ShowMonkey()
 {
     Feature.monkeySheet = kMonkeyWalkStart;
@@ -118,6 +159,7 @@ void ShowMonkey()
         CurrentReelMode == 2 ? "resources/monkeywalkrounded.path" : "resources/monkeywalksquare.path";
     Feature.monkeyTrajectorySpeed = 0;
     Feature.monkeyMirrored = true;
+    CreateMonkey();
     StartWalkingMonkey();
 }
 
@@ -239,6 +281,7 @@ void DeactivateFeature()
     DestroyIfAlive(JackpotLabel);
     DestroyIfAlive(MultiplierLabel);
     Feature.labelsShown = false;
+    DestroyIfAlive(WalkingMonkey);
     Feature.monkeySheet = kMonkeyHidden;
 
     PrevReelMode = CurrentReelMode;
@@ -294,6 +337,9 @@ void StartWalkingMonkey()
     Feature.monkeyLooping = false;
     Feature.monkeyAnimationEnd = WalkingMonkeyStarted;
     WalkStopRefTime = 0;
+    ShowMonkeyState(true);
+    if (IsChild(WalkingMonkey))
+        WalkingMonkey->BringToFront();
 }
 
 void WalkingMonkeyStarted()
@@ -303,6 +349,7 @@ void WalkingMonkeyStarted()
     Feature.monkeySheet = kMonkeyWalkMove;
     Feature.monkeyLooping = true;
     Feature.monkeyAnimationEnd = nullptr;
+    ShowMonkeyState(true);
 }
 
 void StopWalkingMonkey()
@@ -313,6 +360,7 @@ void StopWalkingMonkey()
     Feature.monkeyAnimationSpeed = 1.25f;
     Feature.monkeyLooping = false;
     Feature.monkeyAnimationEnd = WalkingMonkeyStopped;
+    ShowMonkeyState(false);
 }
 
 void WalkingMonkeyStopped()
@@ -322,6 +370,7 @@ void WalkingMonkeyStopped()
     Feature.monkeyLooping = false;
     Feature.monkeyAnimationEnd = nullptr;
     WalkStopRefTime = TPlatform::Timer();
+    ShowMonkeyState(true);
 }
 
 void TerminateFreeSpins()

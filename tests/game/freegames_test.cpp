@@ -200,6 +200,8 @@ TEST_F(FreeGamesTest, AWholeRoundEndsBackInTheBaseGame)
     EXPECT_EQ(Feature.backdrop, str("graphics/gamebg.jpg"));
     EXPECT_FALSE(Feature.labelsShown);
     EXPECT_EQ(Feature.monkeySheet, kMonkeyHidden);
+    mManager->ClearDestroyedWindows();
+    EXPECT_EQ(RootWindow("WalkingMonkey"), nullptr);
     EXPECT_EQ(AverageFeatureSpins[0], 16);
     EXPECT_TRUE(paytableButton->IsEnabled());
     EXPECT_TRUE(autoplayButton->IsEnabled());
@@ -232,6 +234,7 @@ TEST_F(FreeGamesTest, TheMonkeyWalksStopsAndSetsOffTheOtherWay)
     StartCoconutGames(5);
     EXPECT_EQ(Feature.monkeySheet, kMonkeyWalkStart);
     EXPECT_EQ(Feature.monkeyPath, str("resources/monkeywalksquare.path"));
+    EXPECT_NE(RootWindow("WalkingMonkey"), nullptr);
     const bool facing = Feature.monkeyMirrored;
     ASSERT_EQ(Feature.monkeyAnimationEnd, WalkingMonkeyStarted);
     Feature.monkeyAnimationEnd();

@@ -6,6 +6,9 @@
 
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/tiledialog.h"
+#include "game/butterflybonus.h"
+#include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
@@ -154,6 +157,21 @@ TEST_F(TutorialTest, BigWildcardPageAddsTheReelWildOnceAndTheBananaPageRemovesIt
     EXPECT_EQ(reelSet->GetSymbolCount(), symbols + 1);
     ShowPrevTutorial();
     EXPECT_EQ(reelSet->GetSymbolCount(), symbols);
+}
+
+TEST_F(TutorialTest, ButterflyScreenOpensAndTheCoconutPageOpensTheStaticCoconutScreen)
+{
+    Open(9);
+    Step();
+    ASSERT_TRUE(IsChild(ButterflyDialog));
+    ShowNextTutorial();
+    ShowNextTutorial();
+    EXPECT_EQ(currentTutorial, 11);
+    EXPECT_FALSE(IsChild(CoconutDialog));
+    RunEvents(1010);
+    EXPECT_TRUE(IsChild(CoconutDialog));
+    ShowNextTutorial();
+    EXPECT_FALSE(IsChild(CoconutDialog));
 }
 
 }  // namespace
