@@ -5,6 +5,7 @@
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/identity.h"
 #include "game/gamescreen.h"
+#include "game/menu.h"
 
 CTVImage* background = nullptr;
 
@@ -15,4 +16,13 @@ void InitializeMainMenu()
     AdoptChild(background, true, nullptr);
     background->SetBounds(0, 0, 800, 600);
     ShowGameScreen();
+}
+
+void PlayClick() {}
+
+void ReturnToMainMenu() {}
+
+bool MainMenuShown()
+{
+    return false;
 }

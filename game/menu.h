@@ -32,3 +32,10 @@ AttractAction AttractStep(AttractView const& view);
 CTVShape* ButterflyPath();
 // The logo's drop: with the long bounce on the first menu of a run, straight down on every later one.
 CTVShape* MenuLogoDrop(bool initialLoad);
+
+// The menu as the other screens see it; the tutorial and the quit dialog go back through ReturnToMainMenu.
+void InitializeMainMenu();
+void PlayClick();
+void ReturnToMainMenu();
+// True while the menu is the active screen.
+bool MainMenuShown();

@@ -47,3 +47,10 @@ void ShowHighScores();
 void HighScoresClick();
 void HideHighScores();
 bool HighScoresShown();
+
+// The credits screen over the menu.
+void CreditsClick();
+void HideCreditsScreen();
+bool CreditsShown();
+// The celebration fireworks over the whole screen.
+void GenerateFireworks();

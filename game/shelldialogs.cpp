@@ -124,3 +124,9 @@ bool QuitQuestionShown()
 {
     return ExitDialogShown();
 }
+
+void HelpClick() {}
+
+void ShowShortcutsScreen() {}
+
+void HideShortcutsScreen() {}

@@ -10,3 +10,8 @@ void ToggleFS();
 void ExitClick();
 void ContinueGame();
 bool QuitQuestionShown();
+
+// The rules screen and the shortcuts screen.
+void HelpClick();
+void ShowShortcutsScreen();
+void HideShortcutsScreen();

@@ -451,3 +451,5 @@ void ShowRouletteSelectionTutorial()
     if (CTVRoulette* roulette = LiveRoulette())
         roulette->SpinWheel();
 }
+
+void TutorialsClick() {}

@@ -15,6 +15,8 @@ extern CTVButton *NextTutorial, *PrevTutorial, *CloseTutorial;
 extern CTVDialog* TutorialHighlight;
 extern uint8_t currentTutorial;
 
+// The menu's Tutorials button.
+void TutorialsClick();
 void ShowFirstTutorial();
 void ShowNextTutorial();
 void ShowPrevTutorial();
