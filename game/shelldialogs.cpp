@@ -130,3 +130,5 @@ void HelpClick() {}
 void ShowShortcutsScreen() {}
 
 void HideShortcutsScreen() {}
+
+void InitializePauseDialog() {}

@@ -3,6 +3,8 @@
 
 // Pauses or resumes the engine; while paused no event reaches the windows, keys still do.
 void TogglePause();
+// Builds the pause overlay, disabled until TogglePause shows it; the menu builds it on every entry.
+void InitializePauseDialog();
 // Switches the current player between full screen and a window.
 void ToggleFS();
 
