@@ -75,6 +75,7 @@ void SetButtonHandlers(void (*next)(), void (*prev)(), void (*close)())
 // The card glides to the page's place and a fresh highlight darkens all but what the page is about.
 void LayPage(TutorialLayout const& layout)
 {
+    DestroyGameWindow(&TutorialHighlight);
     if (!IsChild(TutorialDialog) || !IsChild(TutorialImage))
         return;
     TRect const& at = TutorialImage->GetBounds();
@@ -151,8 +152,7 @@ void OpenGambleUnderCard()
 {
     if (!GambleIsOpen())
         GambleClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
 }
 
 using PageOperation = void (*)();
@@ -184,6 +184,12 @@ const PageOperation kPages[kTutorialPages] = {
 };
 
 }  // namespace
+
+void BringTutorialToFront()
+{
+    if (IsChild(TutorialDialog))
+        TutorialDialog->BringToFront();
+}
 
 bool TutorialCardShown()
 {
@@ -374,7 +380,6 @@ void ShowJackpotFeatureTutorial()
         return;
     }
     ShowButterflyFeatureTutorial();
-    DestroyGameWindow(&TutorialHighlight);
     LayPage(TutorialPageLayout(13));
     ForcedJackpot = true;
 }
@@ -441,8 +446,7 @@ void ShowRouletteTutorial()
         roulette->StopWheel();
     else
         RouletteClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
 }
 
 void ShowRouletteSelectionTutorial()
