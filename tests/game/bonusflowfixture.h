@@ -32,7 +32,7 @@
 class BonusFlowTest : public GLScreenTest {
 protected:
     static constexpr unsigned kButterfly = 12;
-    static constexpr unsigned kTurnMs = 80;
+    static constexpr unsigned kTurnMs = 160;
 
     void SetUp() override
     {
@@ -109,7 +109,9 @@ protected:
     // every layout.
     void SpinIntoButterflies()
     {
+        const double before = Score[0];
         SpinClick();
+        mStake = before - Score[0];
         for (unsigned reel = 0; reel < 3; ++reel)
             for (unsigned row = 0; row < reelSet->GetReelHeight(); ++row)
                 reelSet->SetReelItem(reel, row, kButterfly);
@@ -137,4 +139,5 @@ protected:
     FakeTime mTime{1000};
     TWindowManager* mManager = nullptr;
     uint32_t mSeed = 12345;
+    double mStake = 0;  // what the spin into the bonus took from the score
 };
