@@ -32,7 +32,7 @@
 class BonusFlowTest : public GLScreenTest {
 protected:
     static constexpr unsigned kButterfly = 12;
-    static constexpr unsigned kTurnMs = 160;
+    static constexpr unsigned kTurnMs = 320;
 
     void SetUp() override
     {

@@ -230,4 +230,14 @@ TEST_F(TutorialFlowTest, TheJackpotPageReopensAClosedButterflyScreenAndThenOpens
     EXPECT_EQ(ClickNextOnCard(), 14u);
 }
 
+TEST_F(TutorialFlowTest, ATutorialClosedWhileTheJackpotPageReopensTheButterflyLeavesItsCardsToPlay)
+{
+    Open(13);
+    CloseTutorials();
+    ASSERT_TRUE(RunUntil(Dealt, 5000));
+    EXPECT_FALSE(ForcedJackpot);
+    EXPECT_TRUE(RunUntil(CardsArmed, 5000));
+    EXPECT_FALSE(IsChild(JackpotDialog));
+}
+
 }  // namespace
