@@ -76,6 +76,7 @@ void SetButtonHandlers(void (*next)(), void (*prev)(), void (*close)())
 // The card glides to the page's place and a fresh highlight darkens all but what the page is about.
 void LayPage(TutorialLayout const& layout)
 {
+    DestroyGameWindow(&TutorialHighlight);
     if (!IsChild(TutorialDialog) || !IsChild(TutorialImage))
         return;
     TRect const& at = TutorialImage->GetBounds();
@@ -152,8 +153,7 @@ void OpenGambleUnderCard()
 {
     if (!GambleIsOpen())
         GambleClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
 }
 
 // The menu deals a fresh card once it is up, because the tutorial flag outlives the return.
@@ -192,6 +192,12 @@ const PageOperation kPages[kTutorialPages] = {
 };
 
 }  // namespace
+
+void BringTutorialToFront()
+{
+    if (IsChild(TutorialDialog))
+        TutorialDialog->BringToFront();
+}
 
 bool TutorialCardShown()
 {
@@ -395,7 +401,6 @@ void ShowJackpotFeatureTutorial()
         return;
     }
     ShowButterflyFeatureTutorial();
-    DestroyGameWindow(&TutorialHighlight);
     LayPage(TutorialPageLayout(13));
     ForcedJackpot = true;
 }
@@ -462,8 +467,7 @@ void ShowRouletteTutorial()
         roulette->StopWheel();
     else
         RouletteClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
 }
 
 void ShowRouletteSelectionTutorial()
