@@ -221,6 +221,27 @@ TEST(GeneratedAssets, PaytablePictureShowsTheSymbolsTheGameDoesNotDraw)
     }
 }
 
+// The power-bet badge brings its own frame while a power bet runs; without one the meter panel
+// shows nothing in its place, no empty slot.
+TEST(GeneratedAssets, TheMeterPanelKeepsNoEmptySlotForThePowerBetBadge)
+{
+    for (char const* name : {"graphics/gamebg.jpg", "graphics/gamebg-feature.jpg"}) {
+        SCOPED_TRACE(name);
+        const TDecoded backdrop = Decode(name);
+        ASSERT_TRUE(backdrop.ok);
+        // Mean colour of rows 15 to 35 over 34 columns from x: the badge's place, then bare panel.
+        auto mean = [&](int x, int channel) {
+            long sum = 0;
+            for (int y = 15; y < 35; ++y)
+                for (int dx = 0; dx < 34; ++dx)
+                    sum += backdrop.pixels[(static_cast<size_t>(y) * backdrop.side + x + dx) * 4 + channel];
+            return int(sum / (20 * 34));
+        };
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(mean(kPowerBetRect.left, channel), mean(200, channel), 12) << channel;
+    }
+}
+
 TEST(GeneratedAssets, FontsDescribeGlyphsOnTheirPage)
 {
     for (Font const& font : kFonts) {

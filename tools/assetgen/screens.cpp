@@ -95,9 +95,7 @@ TCanvas PaintGameBackdrop(bool feature)
                feature ? Rgb(0x04160F, 0.9f) : Rgb(0x160D04, 0.9f), palette::kDeepGold, 3, 6);
     for (Readout const& readout : kReadouts)
         PaintReadout(canvas, readout);
-    // The slot the power-bet badge lights up in.
-    PaintPanel(canvas, {kPowerBetRect.left - 2, kPowerBetRect.top - 2, kPowerBetRect.right + 2, kPowerBetRect.bottom + 2}, 8,
-               Rgb(0x0A1F10), Rgb(0x173D22), palette::kDeepGold, 1.5f, 2);
+    // No slot for the power-bet badge: it brings its own frame and shows only while a power bet runs.
     PaintTitle(canvas, 700, 24, 19);
     if (feature) {
         PaintPanel(canvas, {kJackpotRect.left - 6, kJackpotRect.top - 4, kJackpotRect.right + 6, kJackpotRect.bottom + 4},
