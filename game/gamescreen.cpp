@@ -20,6 +20,7 @@
 #include "game/gamestart.h"
 #include "game/gametrails.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/options.h"
 #include "game/pays.h"
 #include "game/spin.h"
@@ -144,6 +145,7 @@ void RegisterGameKeys()
                       {'U', ToggleUltraFastMode}};
     for (Key const& k : keys)
         RegisterKeyEvent(k.fn, k.key, 0, nullptr, false);
+    RegisterKeyEvent(ReturnToMainMenu, kMainMenuKey, 0, nullptr, true);
 }
 
 CTVLabel* MakeLabel(char const* name, unsigned size, int x, int y, unsigned w, unsigned h, bool money)
@@ -195,11 +197,13 @@ void DestroyScreenWindow(T*& window)
 
 void ShowGameScreen()
 {
+    DisableMenuButterflies();
     StopMusic(GetMusic("music/menumusic.ogg"));
     if (background) {
         background->SetGraphic(CTVTexture::Get("graphics/gamebg.jpg"), 0, 0);
         background->SetBounds(0, 0, 800, 600);
     }
+    DestroyMenuWindows();
     RegisterGameKeys();
     ResetRoundForScreen();
     LoadGameScreen();
