@@ -26,6 +26,7 @@
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/jackpotbonus.h"
+#include "game/menu.h"
 #include "game/options.h"
 #include "game/pays.h"
 #include "game/tutorialpages.h"
@@ -155,6 +156,13 @@ void OpenGambleUnderCard()
     BringTutorialToFront();
 }
 
+// The menu deals a fresh card once it is up, because the tutorial flag outlives the return.
+void RestartOnMenu()
+{
+    ReturnToMainMenu();
+    ShowTutorial = true;
+}
+
 using PageOperation = void (*)();
 
 const PageOperation kPages[kTutorialPages] = {
@@ -254,6 +262,11 @@ void ActivateTutorial()
         TutorialLabel->SetCaption(PageText(currentTutorial).c_str());
     DestroyGameWindow(&TutorialHighlight);
 
+    if (currentTutorial == 1 && !MainMenuShown()) {
+        // The return destroys this card, so nothing may be registered for it.
+        RestartOnMenu();
+        return;
+    }
     if (currentTutorial == 22) {
         ResetTutorialButtons();
         if (CTVRoulette* roulette = LiveRoulette())
@@ -277,6 +290,8 @@ void CloseTutorials()
     DestroyGameWindow(&TutorialHighlight);
     if (IsChild(TutorialDialog)) {
         TutorialDialog->SetAutoDelete(true);
+        if (!MainMenuShown())
+            TutorialDialog->SetOnFadeEnd(ReturnToMainMenu);
         TutorialDialog->FadeOut(0.0f);
     }
     TutorialDialog = nullptr;
@@ -285,9 +300,15 @@ void CloseTutorials()
     NextTutorial = PrevTutorial = CloseTutorial = nullptr;
 }
 
+// From the menu the game starts first and the menu's transition lays the page once the reels are up.
 void ShowSpinTutorial()
 {
-    ContinueSpinTutorial();
+    if (!MainMenuShown()) {
+        ContinueSpinTutorial();
+        return;
+    }
+    PlayClick();
+    ShowTutorial = true;
 }
 
 void ContinueSpinTutorial()
@@ -456,4 +477,11 @@ void ShowRouletteSelectionTutorial()
         roulette->SpinWheel();
 }
 
-void TutorialsClick() {}
+void TutorialsClick()
+{
+    if (MainMenuShown()) {
+        ShowFirstTutorial();
+        return;
+    }
+    RestartOnMenu();
+}
