@@ -226,8 +226,8 @@ void FillButterflyScreen()
         awarded = 0;
     ButterflyRevealers[kButterflyCards - 1]->SetOnAnimationEnd(ActivateButterflyHotspots);
     // The tutorial's jackpot page asked for this dealing: it shows the coconut prize taken back and
-    // then the jackpot prize, without a turn of the player's. A tutorial closed during the zoom
-    // leaves the cards to the player: the demonstration would clear them for good.
+    // then the jackpot prize, without a turn of the player's. A request left by a tutorial closed
+    // since is dropped: the demonstration would clear a real bonus's cards for good.
     if (ForcedJackpot) {
         ForcedJackpot = false;
         if (TutorialCardShown()) {
