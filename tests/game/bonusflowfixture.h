@@ -51,10 +51,12 @@ protected:
         mManager->SetScreen(new TScreen);
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
-        mGlobalTimer = new CTVTimer;
-        AdoptChild(mGlobalTimer, true, nullptr);
-        mGlobalTimer->SetOnTickEvent(OnGlobalTimer);
-        mGlobalTimer->SetInterval(1);
+        // The engine's 1-ms timer that counts down the global events, adopted as its start-up does:
+        // outside the engine's own windows, so no return to the menu takes it away.
+        auto* globalTimer = new CTVTimer;
+        mManager->GetScreen()->AdoptChild(globalTimer, true);
+        globalTimer->SetOnTickEvent(OnGlobalTimer);
+        globalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
         InitializeMainMenu();
         ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
@@ -150,6 +152,5 @@ protected:
     TWindowManager* mManager = nullptr;
     uint32_t mSeed = 12345;
     bool mPlayFromMenu = true;  // false: the test starts on the menu
-    CTVTimer* mGlobalTimer = nullptr;
     double mStake = 0;  // what the spin into the bonus took from the score
 };
