@@ -25,6 +25,7 @@
 #include "game/gamestate.h"
 #include "linux/platformdata.h"
 #include "support/faketime.h"
+#include "support/ownxserver.h"
 #include "support/soundplatform.h"
 
 namespace {
@@ -95,6 +96,8 @@ protected:
         Initialize(mPlatform.platform, "Canopy Cash", 800, 600, false, LoadShortRun, UnloadingProc);
     }
 
+    // A server of its own: on a shared one, other windows take the focus and the engine waits in the background.
+    OwnXServer mServer{800, 600};
     FakeTime mTime{1000};
     SoundPlatform mPlatform;
 };
