@@ -220,6 +220,10 @@ constexpr Rect kOptionsTimer{300, 355, 549, 389};
 constexpr Rect kHighScoresExit{298, 521, 489, 573};
 constexpr Rect kNewHighScoreAmount{127, 265, 433, 402};
 constexpr Rect kRulesTutorials{553, 531, 675, 561};
+// The tutorial card's buttons, in the card's coordinates.
+constexpr Rect kTutorialPrevious{50, 203, 144, 227};
+constexpr Rect kTutorialNext{146, 203, 240, 227};
+constexpr Rect kTutorialClose{241, 203, 329, 227};
 
 // The bonus screens.
 struct Prize {
