@@ -56,6 +56,8 @@ protected:
         globalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
         InitializeMainMenu();
+        EmptyGlobalEvents();
+        ShowGameScreen();
         ResetActivityTimer();
     }
     void TearDown() override

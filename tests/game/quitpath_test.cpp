@@ -96,7 +96,8 @@ protected:
         Initialize(mPlatform.platform, "Canopy Cash", 800, 600, false, LoadShortRun, UnloadingProc);
     }
 
-    // A server of its own: on a shared one, other windows take the focus and the engine waits in the background.
+    // The engine's own loop stops while its window is inactive: a server of its own keeps other
+    // tests' windows from taking the focus.
     OwnXServer mServer{800, 600};
     FakeTime mTime{1000};
     SoundPlatform mPlatform;
