@@ -55,6 +55,7 @@ protected:
         globalTimer->SetOnTickEvent(OnGlobalTimer);
         globalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
+        // The menu, then the game screen as Play leaves it.
         InitializeMainMenu();
         EmptyGlobalEvents();
         ShowGameScreen();
