@@ -476,9 +476,10 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/play.path", {161, 421, 333, 481}, false, 5},
     {"resources/options.path", {331, 423, 497, 483}, false, 5},
     {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
-    // The monkey's feet: eight straight walks round the reels, one stop after each.
-    {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
-    {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},
+    // The monkey's feet: eight straight walks round the reels, one stop after each. Along the top it
+    // walks on the top row, 65 pixels below the frame, so it never stands on the read-outs above it.
+    {"resources/monkeywalksquare.path", {60, 192, 742, 506}, false, 0},
+    {"resources/monkeywalkrounded.path", {60, 192, 742, 506}, false, 1},
 };
 
 // Sounds and music.

@@ -7,12 +7,20 @@ void InitializeFeature();
 void FeatureScreenClick();
 void DeactivateFeature();
 void ShowFeatureLabels();
+// "N FREE GAMES" in the free-games label, "1 FREE GAME" for the last one.
+void ShowFreeGamesLeft();
 void CheckWalkingMonkey();
+// A change of reel view moves the multiplier and gives the monkey the view's path.
+void FollowReelView();
+// The whole-reel wild (symbol 13), never placed by the fill; kept until the next base-game spin.
+void AddReelWildSymbol();
 
 // The butterfly bonus.
 bool ButterflyFeatureCallback(unsigned count, float& pay);
 void InitializeButterflyFeature();
 void DestroyWildReels();
+// The prize's spin: the overlays go and the whole-reel wild stands on the second to fourth reels.
+void LayWildReels();
 
 // The double-up and the roulette.
 bool GambleIsOpen();
@@ -31,9 +39,13 @@ void DismissNewHighScoreDialog();
 void InitializeDoubleUp();
 void InitializeRoulette();
 
-// The main menu and its background, which the game screen takes over.
+// The main menu and its background, which the game screen takes over; the fade dialog lays the old
+// backdrop over the new one and fades it out.
+class CTVDialog;
 class CTVImage;
 extern CTVImage* background;
+extern CTVDialog* BackgroundFadeDialog;
+extern CTVImage* BackgroundFadeImage;
 void InitializeMainMenu();
 
 // The shell's quit question.

@@ -177,6 +177,7 @@ struct ReelView {
 void ApplyReelView(ReelView const& view)
 {
     CurrentReelMode = view.mode;
+    FollowReelView();
     if (!reelSet)
         return;
     reelSet->SetBounds(53, 122, 695, 384);

@@ -8,6 +8,8 @@
 #include "game/menu.h"
 
 CTVImage* background = nullptr;
+CTVDialog* BackgroundFadeDialog = nullptr;
+CTVImage* BackgroundFadeImage = nullptr;
 
 void InitializeMainMenu()
 {

@@ -39,11 +39,6 @@ str GameString(str const& label)
     return table ? table->GetString(label, str(), str(), str(), str(), str()) : label;
 }
 
-void ShowFreeGamesLeft()
-{
-    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
-}
-
 
 
 unsigned SymbolAt(unsigned reel, unsigned row)
@@ -91,9 +86,7 @@ void SpinReels()
             reelSet->Spin(reel, int(9 + 7 * reel));
         return;
     }
-    DestroyWildReels();
-    for (unsigned reel = 1; reel <= 3 && reel < reels; ++reel)
-        reelSet->SetReelItem(reel, 0, kReelWildSymbol);
+    LayWildReels();
     ReelsWild = false;
     reelSet->Spin(0, 9);
     for (unsigned reel = 4; reel < reels; ++reel)

@@ -67,6 +67,7 @@ struct TString {
 std::vector<TString> GameStrings()
 {
     std::vector<TString> strings = {
+        {"freeGame", "FREE GAME"},
         {"freeGames", "FREE GAMES"},
         {"freeGamesComplete", "FREE GAMES COMPLETE"},
         {"coconutGamesComplete", "COCONUT GAMES COMPLETE"},
