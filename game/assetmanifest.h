@@ -273,6 +273,10 @@ inline constexpr Readout kReadouts[] = {
 constexpr Rect kPowerBetRect{105, 15, 139, 50};
 constexpr Rect kJackpotRect{644, 44, 749, 87};
 constexpr Rect kMultiplierRect{43, 89, 158, 127};
+// The free-games label between the read-outs and the reel frame, whose top edge is at kReelArea.top - 7:
+// the count in 24-pixel text, a tip in 20-pixel text, each ending above that edge.
+constexpr Rect kFreeGamesCountRect{0, 88, 800, 138};
+constexpr Rect kFreeGamesTipRect{0, 92, 800, 142};
 
 // The reel set's window and the payline buttons at both edges.
 constexpr Rect kReelArea{53, 122, 748, 506};

@@ -38,15 +38,6 @@ str Text(char const* label)
     return table ? table->GetString(label, str(), str(), str(), str(), str()) : str(label);
 }
 
-// A tip shrinks the label; the round's count shows at the label's own size and place.
-void RestoreFreeGamesLabel()
-{
-    if (!FreeGamesLabel)
-        return;
-    FreeGamesLabel->SetFont(VerdanaMed, 24);
-    FreeGamesLabel->SetBounds(0, 92, 800, 50);
-}
-
 void CrossFade(char const* to, char const* from)
 {
     Feature.backdrop = to;
@@ -284,7 +275,8 @@ void InitializeFeature()
     if (!AutoPlay)
         AutoplayClick();
     EnableRoundButtons(false);
-    RestoreFreeGamesLabel();
+    // A tip shrank the label; the round's count shows at its own size and place.
+    StyleFreeGamesLabel(false);
     UnregisterKeyEvent(' ', false);
     if (CoconutGames) {
         FeatureScreenClick();

@@ -14,6 +14,7 @@
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/event.h"
+#include "game/assetmanifest.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
@@ -259,7 +260,8 @@ void InitializeGameLabels()
     WinningsCounter->SetAlignment(0);
     ScoreLabel = MakeLabel("ScoreLabel", 20, 425, 57, 160, 22, true);
     ShowScore();
-    FreeGamesLabel = MakeLabel("FreeGamesLabel", 24, 0, 92, 800, 50, false);
+    FreeGamesLabel = MakeLabel("FreeGamesLabel", 24, 0, 0, 0, 0, false);
+    StyleFreeGamesLabel(false);
     FreeGamesLabel->SetAlignment(1);
     FreeGamesLabel->SetCaption("");
     PowerBetImage = new CTVImage(CTVTexture::Get("graphics/bg-powerbets.jpg"), 34, 0, false);
@@ -468,6 +470,15 @@ void SetFreeGamesCaption(str const& text)
 {
     if (FreeGamesLabel)
         FreeGamesLabel->SetCaption(text.c_str());
+}
+
+void StyleFreeGamesLabel(bool tip)
+{
+    if (!FreeGamesLabel)
+        return;
+    manifest::Rect const& r = tip ? manifest::kFreeGamesTipRect : manifest::kFreeGamesCountRect;
+    FreeGamesLabel->SetFont(VerdanaMed, tip ? 20 : 24);
+    FreeGamesLabel->SetBounds(r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
 }
 
 char const* FreeGamesCaption()

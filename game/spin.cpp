@@ -68,8 +68,7 @@ void SettleLastWin()
     }
     SetFreeGamesCaption("");
     if (MachineRandUnit() * 24 < 1 && FreeGamesLabel) {
-        FreeGamesLabel->SetFont(VerdanaMed, 20);
-        FreeGamesLabel->SetBounds(0, 96, 800, 50);
+        StyleFreeGamesLabel(true);
         SetFreeGamesCaption(GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1)));
     }
     SetMeterCurrent(0);

@@ -12,6 +12,7 @@
 #include "Torvane/runtime/shape.h"
 #include "core/file.h"
 #include "engineturns.h"
+#include "game/assetmanifest.h"
 #include "game/features.h"
 #include "game/freegames.h"
 #include "game/gametrails.h"
@@ -341,14 +342,25 @@ TEST_F(FreeGamesTest, TheCountReadsInTheSingularForTheLastGame)
     }
 }
 
-TEST_F(FreeGamesTest, TheRoundShowsItsCountAtTheLabelsOwnSizeAfterATip)
+TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
 {
-    FreeGamesLabel->SetFont(FreeGamesLabel->GetFont(), 20);
-    FreeGamesLabel->SetBounds(0, 96, 800, 50);
+    const int frameTop = manifest::kReelArea.top - 7;
+    // Two draws of 0 make the next base-game spin show the first tip.
+    int zeros = 2;
+    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : mSeed = mSeed * 1664525u + 1013904223u; });
+    Score[0] = 1000;
+    SpinClick();
+    ASSERT_STREQ(FreeGamesCaption(), "tip1");
+    EXPECT_EQ(FreeGamesLabel->GetFontSize(), 20u);
+    EXPECT_LE(FreeGamesLabel->GetRect().top + 20, frameTop);
+    RunUntilReady();
+
+    // The round shows its count at the label's own size and place again.
     ThreeScatters();
     GameTimerTick();
     EXPECT_EQ(FreeGamesLabel->GetFontSize(), 24u);
-    EXPECT_EQ(FreeGamesLabel->GetRect(), TRect(0, 92, 800, 142));
+    EXPECT_LE(FreeGamesLabel->GetRect().top + 24, frameTop);
+    EXPECT_EQ(FreeGamesLabel->GetRect().right, 800);
 }
 
 TEST_F(FreeGamesTest, TheBackdropCrossFadesAtTheStartAndTheEnd)
