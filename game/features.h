@@ -39,13 +39,9 @@ void DismissNewHighScoreDialog();
 void InitializeDoubleUp();
 void InitializeRoulette();
 
-// The main menu and its background, which the game screen takes over; the fade dialog lays the old
-// backdrop over the new one and fades it out.
-class CTVDialog;
+// The main menu and its background, which the game screen takes over.
 class CTVImage;
 extern CTVImage* background;
-extern CTVDialog* BackgroundFadeDialog;
-extern CTVImage* BackgroundFadeImage;
 void InitializeMainMenu();
 
 // The shell's quit question.

@@ -18,6 +18,7 @@
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/gametrails.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
 

@@ -9,13 +9,16 @@
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
 #include "Torvane/runtime/fireworks.h"
+#include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
 #include "core/file.h"
 #include "engineturns.h"
 #include "game/assetmanifest.h"
+#include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/freegames.h"
 #include "game/gametrails.h"
+#include "game/menu.h"
 #include "game/options.h"
 
 namespace {
@@ -26,18 +29,6 @@ protected:
     {
         EngineTurnsTest::SetUp();
         Feature = FeatureView();
-    }
-    // The menu's backdrop fade, as the menu builds it: the old backdrop laid over the new one, resting disabled.
-    void BuildBackdropFade()
-    {
-        BackgroundFadeDialog = new CTVDialog(false);
-        AdoptChild(BackgroundFadeDialog, true, nullptr);
-        BackgroundFadeDialog->SetBounds(0, 0, 800, 600);
-        BackgroundFadeDialog->SetFadeSpeed(0.03f);
-        BackgroundFadeImage = new CTVImage(nullptr, 0, 0, false);
-        AdoptChild(BackgroundFadeImage, true, BackgroundFadeDialog);
-        BackgroundFadeImage->SetBounds(0, 0, 800, 600);
-        BackgroundFadeDialog->Disable();
     }
     // The multiplier picture: the only 115 x 38 image under the root.
     CTVImage* MultiplierWindow() const
@@ -88,10 +79,19 @@ protected:
         RemainingSpins = spins;
         GameTimerTick();
     }
+    // A butterfly bonus that lands during the round stops the game tick; it is left at once, unplayed.
+    void LeaveButterflyBonus()
+    {
+        DestroyGameWindow(&ButterflyDialog);
+        mManager->ClearDestroyedWindows();
+        ActivateTheGameTimer();
+    }
     // Game timer turns until the round has ended, or the turns run out.
     void PlayOutRound(unsigned turns = 100000)
     {
         for (unsigned i = 0; i < turns && (FeatureActive || ActivateFeature); ++i) {
+            if (IsChild(ButterflyDialog))
+                LeaveButterflyBonus();
             Step();
         }
     }
@@ -365,7 +365,7 @@ TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
 
 TEST_F(FreeGamesTest, TheBackdropCrossFadesAtTheStartAndTheEnd)
 {
-    BuildBackdropFade();
+    ASSERT_TRUE(IsChild(BackgroundFadeDialog));
     for (bool start : {true, false}) {
         SCOPED_TRACE(start);
         if (start) {
