@@ -226,11 +226,14 @@ void FillButterflyScreen()
         awarded = 0;
     ButterflyRevealers[kButterflyCards - 1]->SetOnAnimationEnd(ActivateButterflyHotspots);
     // The tutorial's jackpot page asked for this dealing: it shows the coconut prize taken back and
-    // then the jackpot prize, without a turn of the player's.
+    // then the jackpot prize, without a turn of the player's. A request left by a tutorial closed
+    // since is dropped: the demonstration would clear a real bonus's cards for good.
     if (ForcedJackpot) {
         ForcedJackpot = false;
-        ShowCoconutWonTutorial();
-        ShowJackpotFeatureTutorial();
+        if (TutorialCardShown()) {
+            ShowCoconutWonTutorial();
+            ShowJackpotFeatureTutorial();
+        }
     }
 }
 
