@@ -30,11 +30,11 @@ protected:
         ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
     }
     // Play, until the game screen has grown over the menu's picture.
-    void PlayToGame()
+    void PlayToGame(unsigned step = kTurn)
     {
         Click(kPlayX, kPlayY);
         ASSERT_FALSE(MainMenuShown());
-        ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }), 5000u);
+        ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
     }
 };
 
@@ -59,6 +59,12 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     Click(kPlayX, kPlayY);
     EXPECT_TRUE(MainMenuShown());
     EXPECT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 600u);
+    // The game screen waits for the logo's last step; on the bounce's later steps nothing happens.
+    Run(400);
+    FadeToGameScreen();
+    EXPECT_EQ(reelSet, nullptr);
+    EXPECT_EQ(CountNamed("menuBackBuffer"), 0u);
+    EXPECT_TRUE(MainMenuShown());
     for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
                              "versionLabel", "MenuButtons"})
         EXPECT_EQ(CountNamed(name), 1u) << name;
@@ -132,15 +138,17 @@ TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)
 // touched afterwards (the sanitizer build checks that).
 TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
 {
+    // Long turns: what matters here is what each trip leaves behind, not the pictures between.
+    constexpr unsigned kLongTurn = 250;
     StartToMenu();
     for (int trip = 0; trip < 10; ++trip) {
-        PlayToGame();
+        PlayToGame(kLongTurn);
         SpinClick();
-        Run(500);
+        Run(500, kLongTurn);
         PressFunctionKey(kMainMenuKey);
         Run(kTurn);
         ASSERT_TRUE(MainMenuShown()) << trip;
-        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u) << trip;
+        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
     }
     EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
     EXPECT_EQ(CountNamed("spinButton"), 0u);

@@ -91,12 +91,12 @@ protected:
     }
 
     // Idle turns until `done` holds; the milliseconds that took, or `limit` when it never did.
-    unsigned RunUntil(std::function<bool()> const& done, unsigned limit = 20000)
+    unsigned RunUntil(std::function<bool()> const& done, unsigned limit = 20000, unsigned step = kTurn)
     {
-        for (unsigned passed = 0; passed < limit; passed += kTurn) {
+        for (unsigned passed = 0; passed < limit; passed += step) {
             if (done())
                 return passed;
-            mTime.Advance(kTurn);
+            mTime.Advance(step);
             Send(TEvent::kIdle);
         }
         return limit;
