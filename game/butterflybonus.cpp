@@ -24,6 +24,7 @@
 #include "game/jackpotbonus.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/tutorial.h"
 
 CTVDialog* ButterflyDialog = nullptr;
 CTVImage* ButterflyRevealers[kButterflyCards];
@@ -196,6 +197,8 @@ void InitializeButterflyFeature()
     back->SetScaling(TRect(-950, -1730, 8000, 6000), TRect(0, 0, 800, 600), 100);
     back->SetOnTransformationEnd(FillButterflyScreen);
     PlayGameSound("sounds/qwoosh.ogg");
+    if (ShowTutorial)
+        BringTutorialToFront();
 }
 
 void FillButterflyScreen()
@@ -222,7 +225,13 @@ void FillButterflyScreen()
     for (uint8_t& awarded : BonusAwarded)
         awarded = 0;
     ButterflyRevealers[kButterflyCards - 1]->SetOnAnimationEnd(ActivateButterflyHotspots);
-    ForcedJackpot = false;
+    // The tutorial's jackpot page asked for this dealing: it shows the coconut prize taken back and
+    // then the jackpot prize, without a turn of the player's.
+    if (ForcedJackpot) {
+        ForcedJackpot = false;
+        ShowCoconutWonTutorial();
+        ShowJackpotFeatureTutorial();
+    }
 }
 
 void ActivateButterflyHotspots()

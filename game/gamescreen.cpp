@@ -14,6 +14,7 @@
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/event.h"
+#include "game/assetmanifest.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
@@ -109,17 +110,6 @@ SymbolSpec const kSymbols[] = {
 
 constexpr unsigned kSymbolWidth = 135;
 constexpr unsigned kSymbolHeight = 128;
-
-struct PaytableSymbol {
-    unsigned id;
-    int x, y;
-    bool animated;
-};
-
-PaytableSymbol const kPaytableSymbols[] = {
-    {0, 560, 480, false}, {2, 560, 365, false}, {4, 560, 250, false}, {7, 50, 250, false}, {9, 50, 365, false},
-    {10, 70, 480, false}, {8, 49, 121, true},   {5, 306, 120, true},  {12, 564, 120, true},
-};
 
 void SetBet(unsigned centsPerLine)
 {
@@ -329,8 +319,8 @@ void InitializePaytable()
     Paytable->SetHotspot(325, 543, 475, 583);
     Paytable->SetOnClickEvent(RemovePaytable);
     Paytable->SetOnMouseOverEvent(ExitPaytableMouseOver);
-    for (PaytableSymbol const& s : kPaytableSymbols)
-        Paytable->SetSymbol(s.id, s.x, s.y, s.animated, kTextRightOfSymbol);
+    for (manifest::PaytableEntry const& s : manifest::kPaytableEntries)
+        Paytable->SetSymbol(unsigned(s.symbol), s.at.x, s.at.y, s.animated, kTextRightOfSymbol);
     PaytableDialog = new CTVDialog(false);
     PaytableDialog->SetWindowName("PaytableDialog");
     PaytableDialog->SetBounds(0, -600, 800, 600);
