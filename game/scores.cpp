@@ -57,16 +57,8 @@ void HighScoreSliceLand(unsigned slice)
     }
     scoreRevealer = new CTVFireworks;
     AdoptChild(scoreRevealer, true, HighScores);
-    CTVEmitter* fire = scoreRevealer->GenerateFire(TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 50,
-                                                   sparksGraphic, TVec2(0, 0), TVec2(0, 400), kHighScoreSlots);
-    if (!fire)
-        return;
-    fire->mLife = fire->mLifeLeft = 1000000;
-    fire->mParticleLife = 250;
-    fire->SetMaxParticles(1000);
-    fire->mEmitCount = 50;
-    fire->mPathStep = 0.2f;
-    fire->mOnStep = ShowHighScoreElement;
+    GenerateRevealLine(scoreRevealer, TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 400, kHighScoreSlots,
+                       ShowHighScoreElement);
 }
 
 void ExitHighscoresMouseOver(TPoint const&)
@@ -130,11 +122,6 @@ str HighScoreRowCaption(unsigned row)
     return MoneyCaption(PlayerHighScores[row]);
 }
 
-unsigned NewHighScoreFontSize(float winnings)
-{
-    return winnings > 1000000 ? 40 : 56;
-}
-
 TColor HighScoreRowColour(unsigned row, int rank)
 {
     const bool newest = rank >= 0 && unsigned(rank) == row;
@@ -159,6 +146,22 @@ CreditsRow NextCreditsRow()
         row.text = CreditsNames[CurrentCategory][CreditsEntryIndex(i)];
     }
     return row;
+}
+
+CTVEmitter* GenerateRevealLine(CTVFireworks* window, TVec2 const& offset, TVec2 const& spawnFrom,
+                               TVec2 const& spawnTo, float length, unsigned steps, void (*step)(CTVEmitter*))
+{
+    CTVEmitter* fire =
+        window->GenerateFire(offset, spawnFrom, spawnTo, 50, sparksGraphic, TVec2(0, 0), TVec2(0, length), steps);
+    if (!fire)
+        return nullptr;
+    fire->mLife = fire->mLifeLeft = 1000000;
+    fire->mParticleLife = 250;
+    fire->SetMaxParticles(1000);
+    fire->mEmitCount = 50;
+    fire->mPathStep = 0.2f;
+    fire->mOnStep = step;
+    return fire;
 }
 
 bool HighScoresShown()
