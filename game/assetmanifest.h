@@ -312,18 +312,24 @@ inline constexpr Symbol kSymbols[13] = {
 constexpr Point kFlasherCell{135, 384};
 inline constexpr char kFeatureWildGlyph[] = "\xF0\x9F\x90\x92";  // whole-reel monkey
 
-// The paytable: where the game places the symbols (90 x 86) and where their texts go.
+// The paytable: where the game places the symbols (90 x 86) and where their texts go. The game
+// draws only the animated ones; the paytable picture carries the others in their places.
 struct PaytableEntry {
     int symbol;
     Point at;
+    bool animated;
 };
 constexpr int kPaytableSymbolWidth = 90;
 constexpr int kPaytableSymbolHeight = 86;
 inline constexpr PaytableEntry kPaytableEntries[] = {
-    {0, {560, 480}}, {2, {560, 365}}, {4, {560, 250}}, {7, {50, 250}}, {9, {50, 365}},
-    {10, {70, 480}}, {8, {49, 121}}, {5, {306, 120}}, {12, {564, 120}},
+    {0, {560, 480}, false}, {2, {560, 365}, false}, {4, {560, 250}, false},
+    {7, {50, 250}, false},  {9, {50, 365}, false},  {10, {70, 480}, false},
+    {8, {49, 121}, true},   {5, {306, 120}, true},  {12, {564, 120}, true},
 };
 constexpr Rect kPaytableExit{325, 543, 475, 583};
+// How many bananas or butterflies anywhere on the reels start their feature, as the paytable tells.
+constexpr int kSpecialsToStart = 3;
+constexpr int kSpecialsToStartOnFourRows = 4;
 
 // Double-up.
 constexpr Rect kGambleRed{99, 214, 269, 303};

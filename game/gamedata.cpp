@@ -164,12 +164,17 @@ bool LoadGameData(DoubleUpModel* doubleUp, RouletteModel* roulette)
     return taken;
 }
 
-void SaveGameData(DoubleUpModel const* doubleUp, RouletteModel const* roulette)
+void KeepGambleHistories(DoubleUpModel const* doubleUp, RouletteModel const* roulette)
 {
     if (doubleUp)
         doubleUp->EncodeHistory(DoubleUpBlock);
     if (roulette)
         roulette->EncodeHistory(RouletteBlock);
+}
+
+void SaveGameData(DoubleUpModel const* doubleUp, RouletteModel const* roulette)
+{
+    KeepGambleHistories(doubleUp, roulette);
     std::vector<uint8_t> bytes(kGameDataSize, 0);
     std::memcpy(bytes.data() + kDoubleUpAt, DoubleUpBlock, sizeof DoubleUpBlock);
     std::memcpy(bytes.data() + kRouletteAt, RouletteBlock, sizeof RouletteBlock);

@@ -21,6 +21,8 @@ void SaveHighScores();
 // the history it would have taken is kept and written back as it was.
 bool LoadGameData(DoubleUpModel* doubleUp, RouletteModel* roulette);
 void SaveGameData(DoubleUpModel const* doubleUp, RouletteModel const* roulette);
+// Takes the histories the gambles hold now; a later save without the gambles writes these.
+void KeepGambleHistories(DoubleUpModel const* doubleUp, RouletteModel const* roulette);
 
 // "credits.xml" from the assets; names whose guid does not match are dropped. The name is not used.
 void LoadCreditsNames(char const* name);

@@ -14,11 +14,13 @@
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/event.h"
+#include "game/assetmanifest.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
 #include "game/gametrails.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/options.h"
 #include "game/pays.h"
 #include "game/spin.h"
@@ -109,17 +111,6 @@ SymbolSpec const kSymbols[] = {
 constexpr unsigned kSymbolWidth = 135;
 constexpr unsigned kSymbolHeight = 128;
 
-struct PaytableSymbol {
-    unsigned id;
-    int x, y;
-    bool animated;
-};
-
-PaytableSymbol const kPaytableSymbols[] = {
-    {0, 560, 480, false}, {2, 560, 365, false}, {4, 560, 250, false}, {7, 50, 250, false}, {9, 50, 365, false},
-    {10, 70, 480, false}, {8, 49, 121, true},   {5, 306, 120, true},  {12, 564, 120, true},
-};
-
 void SetBet(unsigned centsPerLine)
 {
     if (FeatureActive)
@@ -154,6 +145,7 @@ void RegisterGameKeys()
                       {'U', ToggleUltraFastMode}};
     for (Key const& k : keys)
         RegisterKeyEvent(k.fn, k.key, 0, nullptr, false);
+    RegisterKeyEvent(ReturnToMainMenu, kMainMenuKey, 0, nullptr, true);
 }
 
 CTVLabel* MakeLabel(char const* name, unsigned size, int x, int y, unsigned w, unsigned h, bool money)
@@ -205,11 +197,13 @@ void DestroyScreenWindow(T*& window)
 
 void ShowGameScreen()
 {
+    DisableMenuButterflies();
     StopMusic(GetMusic("music/menumusic.ogg"));
     if (background) {
         background->SetGraphic(CTVTexture::Get("graphics/gamebg.jpg"), 0, 0);
         background->SetBounds(0, 0, 800, 600);
     }
+    DestroyMenuWindows();
     RegisterGameKeys();
     ResetRoundForScreen();
     LoadGameScreen();
@@ -325,8 +319,8 @@ void InitializePaytable()
     Paytable->SetHotspot(325, 543, 475, 583);
     Paytable->SetOnClickEvent(RemovePaytable);
     Paytable->SetOnMouseOverEvent(ExitPaytableMouseOver);
-    for (PaytableSymbol const& s : kPaytableSymbols)
-        Paytable->SetSymbol(s.id, s.x, s.y, s.animated, kTextRightOfSymbol);
+    for (manifest::PaytableEntry const& s : manifest::kPaytableEntries)
+        Paytable->SetSymbol(unsigned(s.symbol), s.at.x, s.at.y, s.animated, kTextRightOfSymbol);
     PaytableDialog = new CTVDialog(false);
     PaytableDialog->SetWindowName("PaytableDialog");
     PaytableDialog->SetBounds(0, -600, 800, 600);

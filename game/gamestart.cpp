@@ -17,6 +17,7 @@
 #include "game/gamble.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
+#include "game/spin.h"
 
 std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
 std::shared_ptr<CTVFont> VerdanaBig, VerdanaMed, VerdanaSmall;
@@ -183,13 +184,16 @@ void OnLoadingProgress()
     ForceDraw(true, true);
 }
 
+// The engine destroys the root's windows before the unloading, so the gambles' histories are taken now.
 void ExitGame()
 {
+    KeepGambleHistories(GambleDoubleUp(), GambleRoulette());
     Finalize();
 }
 
 void UnloadingProc()
 {
+    BankPendingWin();
     SaveGameData(GambleDoubleUp(), GambleRoulette());
     validPaylines.clear();
     validPaylines.shrink_to_fit();

@@ -27,6 +27,7 @@
 #include "game/features.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "game/pays.h"
 #include "game/spin.h"
 
 CTVSlicedDialog* JackpotDialog = nullptr;
@@ -593,7 +594,7 @@ void GenerateGlow()
     WonAmount->SetOnTargetReached(PrepareRemoveJackpotFeature);
     AdoptChild(WonAmount, true, card);
     AdoptChild(glow, true, card);
-    Winnings += float(JackpotWon());
+    Winnings += float(WholeCents(JackpotWon()));
     JungleJackpot = 10000;
     card->SetOnTransitionEnd(nullptr);
 }

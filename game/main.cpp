@@ -4,6 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    KestrelExec(argc, argv, Main, false);
-    return 0;
+    return KestrelExec(argc, argv, Main, false);
 }

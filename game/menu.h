@@ -1,7 +1,13 @@
 // The main menu and its attract loop: the butterflies' and the logo's paths, and what the idle menu shows next.
 #pragma once
 
+#include <cstdint>
+
 #include "Torvane/runtime/shape.h"
+#include "core/rect.h"
+#include "game/gamestate.h"
+
+class TWindow;
 
 // Idle time after which the menu's attract loop brings up the next screen, in milliseconds.
 constexpr unsigned kAttractIdle = 7000;
@@ -33,9 +39,48 @@ CTVShape* ButterflyPath();
 // The logo's drop: with the long bounce on the first menu of a run, straight down on every later one.
 CTVShape* MenuLogoDrop(bool initialLoad);
 
+// Function keys as their key downs carry them (they never arrive as key releases): help, the
+// shortcuts and full screen from anywhere, and from the game screen straight back to the menu.
+constexpr char kHelpKey = 112;
+constexpr char kShortcutsKey = 113;
+constexpr char kFullScreenKey = 114;
+constexpr char kMainMenuKey = 115;
+
 // The menu as the other screens see it; the tutorial and the quit dialog go back through ReturnToMainMenu.
 void InitializeMainMenu();
 void PlayClick();
 void ReturnToMainMenu();
 // True while the menu is the active screen.
 bool MainMenuShown();
+
+void ShowMainMenu();
+void AddMenuLogo();
+void AddMenuRocks();
+void AddMenuButtons();
+void AddTextSparkle();
+void MainMenuTimerTick();
+void FadeToGameScreen();
+void HideMenuTransition();
+void RemoveWindow(TWindow* window, void* context);
+
+void OnPlayMouseOver(TPoint const&);
+void OnQuitMouseOver(TPoint const&);
+void OnOptionsMouseOver(TPoint const&);
+void OnHighScoresMouseOver(TPoint const&);
+void OnHelpMouseOver(TPoint const&);
+void OnTutorialsMouseOver(TPoint const&);
+
+// What the game screen takes over from the menu: some butterflies fly on, the rest of the menu goes.
+void DisableMenuButterflies();
+void DestroyMenuWindows();
+
+class CTVDialog;
+class CTVImage;
+class CTVTimer;
+// The free games fade the whole screen with it.
+extern CTVDialog* BackgroundFadeDialog;
+extern CTVImage* BackgroundFadeImage;
+extern CTVTimer* MainMenuTimer;
+// When the current player's last session on the game screen began, and how long it has run.
+extern uint32_t SessionStartTime[kPlayerSlots];
+extern uint32_t SessionRunningTime[kPlayerSlots];

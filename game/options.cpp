@@ -107,8 +107,11 @@ void LayOutReels(unsigned reels, unsigned rows)
 
 void SelectLayout(unsigned layout)
 {
-    if (ReelsSpinning())
+    // The clicked box has already turned: it goes back to the layout that plays.
+    if (ReelsSpinning()) {
+        ShowLayoutChecks();
         return;
+    }
     if (layout == kFiveReels)
         Set5Reels();
     else if (layout == kSixReels)

@@ -1,6 +1,8 @@
 // The pay callbacks of every symbol and the lines of the three reel layouts.
 #include "game/pays.h"
 
+#include <cmath>
+
 #include "Torvane/machine/ctvreelset.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
@@ -100,6 +102,16 @@ bool Symbol10Callback(unsigned count, float& pay) { return LinePay(count, pay, {
 bool Symbol11Callback(unsigned count, float& pay) { return LinePay(count, pay, {0.08f, 0.12f, 0.25f}); }
 bool Symbol12Callback(unsigned count, float& pay) { return LinePay(count, pay, {0.08f, 0.12f, 0.25f}); }
 bool ButterflyCallback(unsigned count, float& pay) { return ScatterPay(count, pay); }
+
+double WholeCents(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
+void AddMoney(double& account, double amount)
+{
+    account = WholeCents(account + amount);
+}
 
 void PaylineUpdater()
 {

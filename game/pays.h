@@ -23,5 +23,10 @@ bool Symbol11Callback(unsigned count, float& pay);
 bool Symbol12Callback(unsigned count, float& pay);
 bool ButterflyCallback(unsigned count, float& pay);
 
+// Money is paid in whole cents, the amount the meter shows: each pay is rounded as it is paid.
+double WholeCents(double amount);
+// Adds to a score or bank and keeps it on whole cents.
+void AddMoney(double& account, double amount);
+
 // Adds the lines of the reel set's layout and sizes validPaylines to them.
 void PaylineUpdater();

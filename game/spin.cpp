@@ -9,6 +9,8 @@
 #include "Torvane/runtime/ctvbutton.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/ctvtimer.h"
+#include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
@@ -44,21 +46,24 @@ void ShowFreeGamesLeft()
     SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
 }
 
-
-
 unsigned SymbolAt(unsigned reel, unsigned row)
 {
     return reelSet->GetSymbolID(reel, row);
 }
 
+void BorrowTenBets()
+{
+    const double tenBets = 10 * double(BetAmount[CurrentPlayerID]);
+    AddMoney(Score[CurrentPlayerID], tenBets);
+    AddMoney(BankBalance[CurrentPlayerID], -tenBets);
+}
+
 void TakeBet()
 {
     const double bet = BetAmount[CurrentPlayerID];
-    Score[CurrentPlayerID] -= bet;
-    if (Score[CurrentPlayerID] < 0) {
-        Score[CurrentPlayerID] += 10 * bet;
-        BankBalance[CurrentPlayerID] -= 10 * bet;
-    }
+    AddMoney(Score[CurrentPlayerID], -bet);
+    if (Score[CurrentPlayerID] < 0)
+        BorrowTenBets();
     ShowScore();
 }
 
@@ -79,8 +84,7 @@ void SettleLastWin()
     }
     SetMeterCurrent(0);
     SetMeterTarget(0, 1);
-    Score[CurrentPlayerID] += Winnings;
-    Winnings = 0;
+    BankPendingWin();
 }
 
 void SpinReels()
@@ -109,11 +113,12 @@ float PaylineTotal()
         float pay = 0;
         unsigned cells = 0;
         reelSet->GetPaylineInfo(line, won, pay, cells);
-        total += cells != 0 ? pay * 3 : pay;
+        total += float(WholeCents(cells != 0 ? pay * 3 : pay));
         if (pay > 0)
             validPaylines[validPaylineCount++] = line;
     }
-    return total + reelSet->GetSymbolPayInfo(kScatterSymbol) + reelSet->GetSymbolPayInfo(kButterflySymbol);
+    return total + float(WholeCents(reelSet->GetSymbolPayInfo(kScatterSymbol))) +
+           float(WholeCents(reelSet->GetSymbolPayInfo(kButterflySymbol)));
 }
 
 void LightScatters()
@@ -232,7 +237,8 @@ void SpinClick()
             spinButton->Disable();
         return;
     }
-    if (HurryJackpotCounter() || IsPaytableShown() || TutorialCardShown())
+    if (HurryJackpotCounter() || !IsChild(GameTimer) || !GameTimer->IsEnabled() || IsPaytableShown() ||
+        TutorialCardShown())
         return;
     if (FeatureActive && int(RemainingSpins) < 1) {
         if (spinButton)
@@ -359,11 +365,14 @@ void OfferHighScore(float win)
 
 void UpdateStats()
 {
-    if (Score[CurrentPlayerID] != 0)
-        return;
-    const double bet = BetAmount[CurrentPlayerID];
-    Score[CurrentPlayerID] = 10 * bet;
-    BankBalance[CurrentPlayerID] -= 10 * bet;
+    if (Score[CurrentPlayerID] == 0)
+        BorrowTenBets();
+}
+
+void BankPendingWin()
+{
+    AddMoney(Score[CurrentPlayerID], Winnings);
+    Winnings = 0;
 }
 
 void GameTimerTick()

@@ -9,6 +9,8 @@ void PaylineCheck();
 void OfferHighScore(float win);
 // Refills an empty score with ten bets from the bank.
 void UpdateStats();
+// Adds the win still on the meter to the score: before the next bet, and before the files are written.
+void BankPendingWin();
 void GameTimerTick();
 // Plays an effect when the player has sound effects on.
 void PlayGameSound(char const* name);

@@ -83,12 +83,9 @@ void CTVAnimation::SetUsedArea(unsigned left, unsigned top, unsigned width, unsi
     const uint64_t right = mImage->GetRight(), bottom = mImage->GetBottom();
     mUsedLeft = unsigned(std::min(uint64_t(left) + mImage->GetLeft(), right));
     mUsedTop = unsigned(std::min(uint64_t(top) + mImage->GetTop(), bottom));
-    // A zero size reaches the picture's far edge from the requested corner.
-    const unsigned pictureWidth = mImage->GetWidth(), pictureHeight = mImage->GetHeight();
-    mUsedWidth = width != 0 ? std::min(width, unsigned(right - mUsedLeft))
-                            : pictureWidth - std::min(left, pictureWidth);
-    mUsedHeight = height != 0 ? std::min(height, unsigned(bottom - mUsedTop))
-                              : pictureHeight - std::min(top, pictureHeight);
+    // A zero size takes the whole picture's, wherever the area starts.
+    mUsedWidth = width != 0 ? std::min(width, unsigned(right - mUsedLeft)) : mImage->GetWidth();
+    mUsedHeight = height != 0 ? std::min(height, unsigned(bottom - mUsedTop)) : mImage->GetHeight();
     SetPatternHeight(mRequestedHeight);
     SetPatternWidth(mRequestedWidth);
 }

@@ -216,24 +216,28 @@ bool CTVImage::OnMouseMove(TPoint const& point)
     const bool inside = p.x >= 0 && p.y >= 0 && p.x < int(GetWindowWidth()) && p.y < int(GetWindowHeight());
     if (!inside || !mMouseInteractive)
         return mModal;
-    std::vector<void (*)(TPoint const&)> hovers;
-    std::vector<void (*)()> leaves;
+    // Collected in the hotspots' order and called afterwards: a callback may change the hotspots.
+    struct Call {
+        void (*hover)(TPoint const&);
+        void (*leave)();
+    };
+    std::vector<Call> calls;
     for (Hotspot& h : mHotspots) {
         if (Holds(h.rect, p)) {
             h.hovered = true;
-            hovers.push_back(h.onHover);
+            calls.push_back({h.onHover, nullptr});
         } else {
             if (h.hovered)
-                leaves.push_back(h.onLeave);
+                calls.push_back({nullptr, h.onLeave});
             h.hovered = false;
         }
     }
-    for (auto hover : hovers)
-        if (hover)
-            hover(p);
-    for (auto leave : leaves)
-        if (leave)
-            leave();
+    for (Call const& call : calls) {
+        if (call.hover)
+            call.hover(p);
+        else if (call.leave)
+            call.leave();
+    }
     return true;
 }
 

@@ -46,13 +46,6 @@ void CTVSlicedDialog::SetNumberOfSlices(unsigned n)
     SizeSlices(GetWindowWidth(), GetWindowHeight());
 }
 
-void CTVSlicedDialog::FadeBackground(float level, float target, float step)
-{
-    mBackgroundLevel = level;
-    mBackgroundTarget = target;
-    mBackgroundStep = step;
-}
-
 void CTVSlicedDialog::Start(EState s, float delay, bool push, bool fade)
 {
     StartTransition(s);
@@ -71,13 +64,7 @@ void CTVSlicedDialog::PopOut(float delay, bool push, bool fade) { Start(kLeaving
 
 bool CTVSlicedDialog::UpdateEffect() { return mStrips.Step(mState == kEntering); }
 
-void CTVSlicedDialog::UpdateStatic()
-{
-    if (mBackgroundLevel < mBackgroundTarget)
-        mBackgroundLevel = std::min(mBackgroundLevel + mBackgroundStep, mBackgroundTarget);
-    else
-        mBackgroundLevel = std::max(mBackgroundLevel - mBackgroundStep, mBackgroundTarget);
-}
+void CTVSlicedDialog::UpdateStatic() { mBackground.Step(); }
 
 void CTVSlicedDialog::TimerExpired()
 {

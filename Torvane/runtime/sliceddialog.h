@@ -2,6 +2,7 @@
 // entering strips overshooting their place and bouncing back.
 #pragma once
 
+#include "Torvane/runtime/backgroundlevel.h"
 #include "Torvane/runtime/effectdialog.h"
 #include "Torvane/runtime/slicestrips.h"
 #include "core/vec.h"
@@ -29,12 +30,12 @@ public:
     void SetOnSliceBouncedBack(void (*callback)(unsigned)) { mStrips.mOnSliceBouncedBack = callback; }
     void SetOnTimerExpire(void (*callback)()) { mOnTimerExpire = callback; }
     void SetBorder(float x, float y) { mBorder = TVec2(x, y); }
-    void FadeBackground(float level, float target, float step);
+    void FadeBackground(float level, float target, float step) { mBackground.Fade(level, target, step); }
     // Only while resting.
     void SetNumberOfSlices(unsigned n);
 
     CTVSliceStrips const& GetStrips() const { return mStrips; }
-    float GetBackgroundLevel() const { return mBackgroundLevel; }
+    float GetBackgroundLevel() const { return mBackground.level; }
 
 private:
     void Start(EState s, float delay, bool push, bool fade);
@@ -43,7 +44,7 @@ private:
     void PaintStrip(CTVAnimation& picture, unsigned pattern, float from, float to, float alpha, float band);
 
     CTVSliceStrips mStrips;
-    float mBackgroundStep = 0, mBackgroundTarget = 1, mBackgroundLevel = 1;
+    CTVBackgroundLevel mBackground;
     void (*mOnTimerExpire)() = nullptr;
     float mSliceWidth = 0, mSliceHeight = 0;
     TVec2 mBorder;

@@ -3,6 +3,8 @@
 #include "tiledialog.h"
 
 #include "Torvane/runtime/ctvanimation.h"
+#include "Torvane/runtime/drawing.h"
+#include "Torvane/runtime/screen.h"
 
 void* CTVTileDialogDynamicCreate() { return static_cast<TWindow*>(new CTVTileDialog); }
 
@@ -52,7 +54,20 @@ bool CTVTileDialog::UpdateEffect()
     return running;
 }
 
+void CTVTileDialog::UpdateStatic() { mBackground.Step(); }
+
 void CTVTileDialog::TimerExpired() { PopOut(1); }
+
+void CTVTileDialog::OnDrawInit()
+{
+    if (mBackground.level >= 1)
+        return;
+    TColor fill = mBackgroundColour;
+    fill.a = 1 - mBackground.level;
+    SetDrawingOffset(0, 0);
+    DrawSprite(TRect(0, 0, int32_t(GetScreenWidth()), int32_t(GetScreenHeight())), fill);
+    SetDrawPosition();
+}
 
 // Pattern row x columns + column is tile (column, row).
 void CTVTileDialog::OnPostDrawInit()

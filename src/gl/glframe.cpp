@@ -148,14 +148,12 @@ void GLFrameRestore()
     Copy(sScratch, sFrame);
 }
 
-void GLFramePresent(int windowWidth, int windowHeight)
+void GLFramePresent(int windowHeight, int left, int top, int width, int height)
 {
     TGLFunctions const* f = GLFunctions();
-    if (!f || !sFrame.framebuffer || windowWidth <= 0 || windowHeight <= 0)
+    if (!f || !sFrame.framebuffer || windowHeight <= 0 || width <= 0 || height <= 0)
         return;
-    double scale = std::min(double(windowWidth) / sWidth, double(windowHeight) / sHeight);
-    int width = int(sWidth * scale + 0.5), height = int(sHeight * scale + 0.5);
-    int x = (windowWidth - width) / 2, y = (windowHeight - height) / 2;
+    int bottom = windowHeight - top - height;
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
@@ -163,7 +161,8 @@ void GLFramePresent(int windowWidth, int windowHeight)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
-    f->BlitFramebuffer(0, 0, sWidth, sHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, filter);
+    f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
+                       filter);
     glPopAttrib();
     GLFrameBind();
 }

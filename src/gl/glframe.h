@@ -18,5 +18,6 @@ void GLScratchSize(int* width, int* height);
 void GLFrameSave();
 void GLFrameRestore();
 
-// Scales the frame into the window's drawable, aspect kept, black bars around; the frame stays bound.
-void GLFramePresent(int windowWidth, int windowHeight);
+// Clears the window black and scales the frame into the rectangle (window pixels, top-left origin)
+// with one blit; the frame stays bound.
+void GLFramePresent(int windowHeight, int left, int top, int width, int height);

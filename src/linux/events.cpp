@@ -13,6 +13,7 @@
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
 #include "linux/sysmouse.h"
+#include "linux/sysprocess.h"
 #include "linux/syswindow.h"
 
 namespace {
@@ -35,15 +36,15 @@ int32_t FunctionKeyCode(int number)
     return number >= 1 && number <= 4 ? 111 + number : 0;
 }
 
-// Every record carries the modifier keys held when it is made.
-TEvent MakeRecord(int32_t type, int32_t code = 0, int32_t x = 0, int32_t y = 0)
+// Every record carries the modifier keys held when its system event happened.
+TEvent MakeRecord(int32_t type, int32_t code, int32_t x, int32_t y, int32_t modifiers)
 {
     TEvent record;
     record.mType = type;
     record.mCode = code;
     record.mX = x;
     record.mY = y;
-    record.mModifiers = SysModifiers();
+    record.mModifiers = modifiers;
     return record;
 }
 
@@ -61,14 +62,14 @@ void TPlatformData::GetEvent(TEvent* event)
         mQuitRequest = true;
     if (mExitRequested && !mQuitSent) {
         mQuitSent = true;
-        *event = MakeRecord(TEvent::kQuit);
+        *event = MakeRecord(TEvent::kQuit, 0, 0, 0, SysModifiers());
         return;
     }
     if (mQuitRequest) {
         mQuitRequest = false;
         if (mWindowManager && mWindowManager->GetScript())
             mWindowManager->GetScript()->CloseRequested();
-        *event = MakeRecord(TEvent::kCloseRequest);
+        *event = MakeRecord(TEvent::kCloseRequest, 0, 0, 0, SysModifiers());
         return;
     }
     if (!mEvents.empty()) {
@@ -99,12 +100,13 @@ void TPlatformData::Idle(TEvent* event)
         mBackgroundSleep = 0;
     }
     mTaskList.DoAll(TTask::kEventPass);
-    *event = MakeRecord(TEvent::kIdle);
+    SysReapChildren();
+    *event = MakeRecord(TEvent::kIdle, 0, 0, 0, SysModifiers());
 }
 
 void TPlatformData::Append(int32_t type, int32_t code, int32_t x, int32_t y)
 {
-    mEvents.push_back(MakeRecord(type, code, x, y));
+    mEvents.push_back(MakeRecord(type, code, x, y, mEventModifiers));
 }
 
 void TPlatformData::AppendAtMouse(int32_t type, int32_t code)
@@ -117,6 +119,7 @@ void TPlatformData::AppendAtMouse(int32_t type, int32_t code)
 
 void TPlatformData::QueueEvent(SysEvent const& event)
 {
+    mEventModifiers = event.modifiers;
     switch (event.kind) {
     case SysEvent::kKeyDown: QueueKeyDown(event); return;
     case SysEvent::kKeyUp: AppendAtMouse(TEvent::kKeyUp, KeyCode(event.character)); return;
@@ -128,7 +131,12 @@ void TPlatformData::QueueEvent(SysEvent const& event)
         if (mWindowManager)
             mWindowManager->InvalidateScreen();
         return;
-    case SysEvent::kLeave: Append(TEvent::kMouseLeave, 0, event.x, event.y); return;
+    case SysEvent::kEnter: HideSystemCursorOverContent(); break;
+    case SysEvent::kLeave:
+        if (!SysCursorVisible() && !IsMouseInContent())
+            SysCursorShow(true);
+        Append(TEvent::kMouseLeave, 0, event.x, event.y);
+        return;
     case SysEvent::kWheel: QueueWheel(event); return;
     case SysEvent::kFocusGained: QueueActivation(true); return;
     case SysEvent::kFocusLost: QueueActivation(false); return;
@@ -148,7 +156,6 @@ void TPlatformData::QueueEvent(SysEvent const& event)
     case SysEvent::kQuit: mQuitRequest = true; break;
     default: break;
     }
-    // SDL hides the system cursor only over our window, so entering needs no cursor work.
     Append(TEvent::kIdle, 0, 0, 0);
 }
 
@@ -156,7 +163,7 @@ void TPlatformData::QueueKeyDown(SysEvent const& event)
 {
     bool function = event.character == SysEvent::kFunctionKeyCharacter;
     int32_t code = function ? FunctionKeyCode(event.functionKey) : KeyCode(event.character);
-    bool option = (SysModifiers() & TEvent::kOption) != 0;
+    bool option = (event.modifiers & TEvent::kOption) != 0;
     if (code == TEvent::kEnter && option) {
         if (gbFlashPlaying) {
             Append(TEvent::kIdle, 0, 0, 0);
@@ -205,7 +212,7 @@ void TPlatformData::QueueTextUnit(int unit)
 
 void TPlatformData::QueueButton(SysEvent const& event)
 {
-    int32_t modifiers = SysModifiers();
+    int32_t modifiers = event.modifiers;
     int button = event.button;
     if (modifiers & TEvent::kControl)
         button = 2;
@@ -244,6 +251,8 @@ void TPlatformData::QueueActivation(bool active)
     mForeground = active;
     if (mSoundManager)
         mSoundManager->AppActivate(active);
+    if (active && mFullscreen)
+        HideSystemCursorOverContent();
     if (!active && mFullscreen)
         SysWindowMinimize();
     Append(TEvent::kActivate, active ? 1 : 0, 0, 0);

@@ -51,6 +51,7 @@ public:
     void ShowCursor(bool show);
     void SetCursor(std::shared_ptr<TTexture> picture, TPoint hotspot, bool skip);
     bool IsMouseInContent();
+    void HideSystemCursorOverContent();
     bool BeginDraw(bool flag);
     void EndDraw(bool flip);
     void FillRect(int left, int top, int right, int bottom, TColor const& color, std::shared_ptr<TTexture> texture);
@@ -103,4 +104,6 @@ private:
     bool mQuitSent = false;
     uint32_t mBackgroundSleep = 0;
     bool mMinimized = false;
+    // The modifier keys of the system event being translated.
+    int32_t mEventModifiers = 0;
 };

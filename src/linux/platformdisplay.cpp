@@ -7,27 +7,18 @@
 #include "gl/glframe.h"
 #include "linux/cursorpicture.h"
 #include "linux/platformdata.h"
+#include "linux/present.h"
+#include "linux/sysprocess.h"
 #include "linux/syswindow.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
 bool sFilledAtStartup = false;
 bool sCursorInited = false;
-
-void HideSystemCursorOverContent()
-{
-    if (SysCursorVisible() && SysMouseInWindow())
-        SysCursorShow(false);
-}
 
 // The first frame is cleared so the window never shows what the driver left in the frame.
 void FillFirstFrame(TPlatformData* data, unsigned width, unsigned height)
@@ -123,8 +114,8 @@ bool IsWebLink(char const* url)
 
 void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 {
-    if (!SysWindowExists()) {
-        HideSystemCursorOverContent();
+    bool created = !SysWindowExists();
+    if (created) {
         if (!SysWindowOpen(int(width), int(height), Latin1ToUtf8(mTitle.c_str()).c_str(), fullscreen)) {
             std::fprintf(stderr, "cannot open the game window with an OpenGL context\n");
             std::exit(-2);
@@ -132,10 +123,11 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
     SysWindowSetFrameSize(int(width), int(height));
     SysWindowSetFullscreen(fullscreen);
-    if (fullscreen)
-        HideSystemCursorOverContent();
     SysWindowRaise();
     SysWarpMouse(int(width / 2), int(height / 2));
+    // SDL hides the system cursor only once its window exists, and the mouse is over it once warped.
+    if (created || fullscreen)
+        HideSystemCursorOverContent();
     mFullscreen = fullscreen;
     if (!SysWindowMakeCurrent()) {
         std::fprintf(stderr, "cannot make the OpenGL context current\n");
@@ -176,6 +168,12 @@ void TPlatformData::SetCursor(std::shared_ptr<TTexture> picture, TPoint hotspot,
     TRenderer::GetInstance()->GetDisplayHandler()->SetCursor(std::move(picture), hotspot, false);
 }
 
+void TPlatformData::HideSystemCursorOverContent()
+{
+    if (SysCursorVisible() && IsMouseInContent())
+        SysCursorShow(false);
+}
+
 bool TPlatformData::IsMouseInContent()
 {
     if (!SysMouseInWindow())
@@ -197,12 +195,8 @@ void TPlatformData::EndDraw(bool flip)
 {
     FillPendingCapture();
     TRenderer::GetInstance()->GetDisplayHandler()->EndDraw(flip);
-    if (flip) {
-        int width = 0, height = 0;
-        SysWindowDrawableSize(&width, &height);
-        GLFramePresent(width, height);
-        SysWindowSwap();
-    }
+    if (flip)
+        PresentFrame();
     ReportFrameRate();
 }
 
@@ -224,7 +218,8 @@ void TPlatformData::SetWindowTitle(char const* title)
         SysWindowSetTitle(Latin1ToUtf8(title).c_str());
 }
 
-// Only web links reach the opener, as one argument and without a shell; the child is reaped.
+// Only web links reach the opener, as one argument and without a shell; the event fetch's
+// idle turns reap the child.
 void TPlatformData::OpenBrowser(char const* url)
 {
     if (!url || !IsWebLink(url)) {
@@ -233,10 +228,6 @@ void TPlatformData::OpenBrowser(char const* url)
     }
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(url), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
+    if (!SysSpawn(program, argv))
         WriteDbg("OpenBrowser: cannot run xdg-open");
-        return;
-    }
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }

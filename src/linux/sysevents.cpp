@@ -71,6 +71,18 @@ int TakeTypedText()
     return FirstTextUnit(next.text.text);
 }
 
+int32_t ModifierFlags(Uint16 state)
+{
+    int32_t modifiers = 0;
+    if (state & KMOD_SHIFT)
+        modifiers |= 1;
+    if (state & KMOD_CTRL)
+        modifiers |= 2;
+    if (state & KMOD_ALT)
+        modifiers |= 4;
+    return modifiers;
+}
+
 void ReadKey(SDL_KeyboardEvent const& key, SysEvent* event)
 {
     SysKey mapped = SysKeyFromSdl(key.keysym.sym, key.keysym.mod);
@@ -79,6 +91,7 @@ void ReadKey(SDL_KeyboardEvent const& key, SysEvent* event)
         return;
     }
     event->kind = key.type == SDL_KEYDOWN ? SysEvent::kKeyDown : SysEvent::kKeyUp;
+    event->modifiers = ModifierFlags(key.keysym.mod);
     event->character = mapped.character;
     event->functionKey = mapped.functionKey;
     if (key.type != SDL_KEYDOWN)
@@ -103,7 +116,10 @@ void ReadWindowEvent(SDL_WindowEvent const& window, SysEvent* event)
     case SDL_WINDOWEVENT_FOCUS_LOST: event->kind = SysEvent::kFocusLost; break;
     case SDL_WINDOWEVENT_MINIMIZED: event->kind = SysEvent::kMinimized; break;
     case SDL_WINDOWEVENT_RESTORED: event->kind = SysEvent::kRestored; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: event->kind = SysEvent::kResized; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SysWindowRefreshSize();
+        event->kind = SysEvent::kResized;
+        break;
     case SDL_WINDOWEVENT_EXPOSED: event->kind = SysEvent::kExposed; break;
     case SDL_WINDOWEVENT_CLOSE: event->kind = SysEvent::kClose; break;
     default: break;
@@ -129,6 +145,7 @@ void ReadEvent(SDL_Event* sdl, SysEvent* event)
 {
     *event = SysEvent();
     event->kind = SysEvent::kOther;
+    event->modifiers = SysModifiers();
     switch (sdl->type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: ReadKey(sdl->key, event); break;
@@ -212,13 +229,5 @@ bool SysTakeQuitSignal()
 
 int32_t SysModifiers()
 {
-    SDL_Keymod state = SDL_GetModState();
-    int32_t modifiers = 0;
-    if (state & KMOD_SHIFT)
-        modifiers |= 1;
-    if (state & KMOD_CTRL)
-        modifiers |= 2;
-    if (state & KMOD_ALT)
-        modifiers |= 4;
-    return modifiers;
+    return ModifierFlags(Uint16(SDL_GetModState()));
 }

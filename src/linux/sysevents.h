@@ -47,6 +47,9 @@ struct SysEvent {
     // Wheel: the amounts moved on each axis.
     int wheelX = 0;
     int wheelY = 0;
+    // The modifier keys (1 Shift, 2 Control, 4 Alt): a key's own, held when it was pressed, since
+    // the live state may already be past it; the live state for every other event.
+    int32_t modifiers = 0;
 };
 
 // Starts the event system and turns SIGINT and SIGTERM into quit requests. False when SDL fails.

@@ -3,6 +3,8 @@
 #include "linux/syswindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,80 @@ SDL_Window* sWindow = nullptr;
 SDL_GLContext sContext = nullptr;
 int sFrameWidth = 0;
 int sFrameHeight = 0;
+// The window's real size: SDL reports the size it asked for, which no one may have granted.
+int sWidth = 0;
+int sHeight = 0;
+// The size to return to when full screen ends.
+int sWindowedWidth = 0;
+int sWindowedHeight = 0;
+
+struct TX11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+bool X11Window(TX11Window* x11)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sWindow || !SDL_GetWindowWMInfo(sWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    x11->display = info.info.x11.display;
+    x11->window = info.info.x11.window;
+    return true;
+}
+
+void RefreshSize()
+{
+    TX11Window x11;
+    XWindowAttributes attributes;
+    if (X11Window(&x11) && XGetWindowAttributes(x11.display, x11.window, &attributes)) {
+        sWidth = attributes.width;
+        sHeight = attributes.height;
+    } else if (sWindow) {
+        SDL_GL_GetDrawableSize(sWindow, &sWidth, &sHeight);
+    } else {
+        sWidth = sHeight = 0;
+    }
+}
+
+// A window manager that follows the desktop conventions names itself on the root window.
+bool HasWindowManager(Display* display)
+{
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &remaining, &value);
+    if (value)
+        XFree(value);
+    return status == Success && count == 1;
+}
+
+// Without a window manager nobody acts on SDL's full-screen request, so the window is
+// placed over the whole display, or back at its windowed size in the middle, by hand.
+void PlaceWithoutWindowManager(bool fullscreen)
+{
+    TX11Window x11;
+    SDL_Rect display;
+    if (!X11Window(&x11) || HasWindowManager(x11.display)
+        || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sWindow)), &display) != 0)
+        return;
+    SDL_Rect place = display;
+    if (!fullscreen) {
+        place.w = sWindowedWidth;
+        place.h = sWindowedHeight;
+        place.x = display.x + (display.w - place.w) / 2;
+        place.y = display.y + (display.h - place.h) / 2;
+    }
+    XMoveResizeWindow(x11.display, x11.window, place.x, place.y, unsigned(place.w), unsigned(place.h));
+    XRaiseWindow(x11.display, x11.window);
+    XSync(x11.display, False);
+}
 
 void RequestContext()
 {
@@ -50,23 +126,22 @@ bool CreateWindow(int width, int height, char const* title, bool fullscreen)
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    sWindowedWidth = width;
+    sWindowedHeight = height;
+    if (fullscreen)
+        PlaceWithoutWindowManager(true);
+    RefreshSize();
     return true;
 }
 
-// Where the frame lies in the window: scaled with its aspect kept and centred.
-bool Letterbox(double* scale, double* left, double* top)
+bool HasLetterbox()
 {
-    if (!sWindow || sFrameWidth <= 0 || sFrameHeight <= 0)
-        return false;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(sWindow, &width, &height);
-    if (width <= 0 || height <= 0)
-        return false;
-    *scale = std::min(double(width) / sFrameWidth, double(height) / sFrameHeight);
-    *left = (width - sFrameWidth * *scale) / 2;
-    *top = (height - sFrameHeight * *scale) / 2;
-    return true;
+    return sWindow && sFrameWidth > 0 && sFrameHeight > 0 && sWidth > 0 && sHeight > 0;
+}
+
+int Clamp(int value, int size)
+{
+    return std::clamp(value, 0, size - 1);
 }
 
 }  // namespace
@@ -75,9 +150,14 @@ bool SysWindowOpen(int width, int height, char const* title, bool fullscreen)
 {
     if (!sWindow)
         return CreateWindow(width, height, title, fullscreen);
+    if (!fullscreen) {
+        sWindowedWidth = width;
+        sWindowedHeight = height;
+    }
     SysWindowSetFullscreen(fullscreen);
     if (!fullscreen)
         SDL_SetWindowSize(sWindow, width, height);
+    RefreshSize();
     return SysWindowMakeCurrent();
 }
 
@@ -99,6 +179,7 @@ void SysWindowClose()
         SDL_DestroyWindow(sWindow);
     sContext = nullptr;
     sWindow = nullptr;
+    sWidth = sHeight = 0;
 }
 
 void SysWindowSetTitle(char const* title)
@@ -109,8 +190,16 @@ void SysWindowSetTitle(char const* title)
 
 void SysWindowSetFullscreen(bool on)
 {
-    if (sWindow)
-        SDL_SetWindowFullscreen(sWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!sWindow)
+        return;
+    SDL_SetWindowFullscreen(sWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    PlaceWithoutWindowManager(on);
+    RefreshSize();
+}
+
+void SysWindowRefreshSize()
+{
+    RefreshSize();
 }
 
 void SysWindowRaise()
@@ -138,10 +227,8 @@ void SysWindowSwap()
 
 void SysWindowDrawableSize(int* width, int* height)
 {
-    *width = 0;
-    *height = 0;
-    if (sWindow)
-        SDL_GL_GetDrawableSize(sWindow, width, height);
+    *width = sWidth;
+    *height = sHeight;
 }
 
 void* SysGLProcAddress(char const* name)
@@ -155,13 +242,23 @@ void SysWindowSetFrameSize(int width, int height)
     sFrameHeight = height;
 }
 
+SysRect SysWindowLetterbox()
+{
+    if (!HasLetterbox())
+        return SysRect{0, 0, sWidth, sHeight};
+    double scale = std::min(double(sWidth) / sFrameWidth, double(sHeight) / sFrameHeight);
+    int width = std::max(1, int(std::lround(sFrameWidth * scale)));
+    int height = std::max(1, int(std::lround(sFrameHeight * scale)));
+    return SysRect{(sWidth - width) / 2, (sHeight - height) / 2, width, height};
+}
+
 void SysWindowToFrame(int* x, int* y)
 {
-    double scale, left, top;
-    if (!Letterbox(&scale, &left, &top))
+    if (!HasLetterbox())
         return;
-    *x = int(std::floor((*x - left) / scale));
-    *y = int(std::floor((*y - top) / scale));
+    SysRect box = SysWindowLetterbox();
+    *x = Clamp(int(std::floor(double(*x - box.left) * sFrameWidth / box.width)), sFrameWidth);
+    *y = Clamp(int(std::floor(double(*y - box.top) * sFrameHeight / box.height)), sFrameHeight);
 }
 
 void SysCursorShow(bool show)
@@ -174,19 +271,28 @@ bool SysCursorVisible()
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
+// Asked of the X server, since SDL knows of the mouse only after its first event.
 bool SysMouseInWindow()
 {
-    return sWindow && SDL_GetMouseFocus() == sWindow;
+    TX11Window x11;
+    if (!X11Window(&x11))
+        return sWindow && SDL_GetMouseFocus() == sWindow;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(x11.display, x11.window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return false;
+    return x >= 0 && y >= 0 && x < sWidth && y < sHeight;
 }
 
 void SysWarpMouse(int x, int y)
 {
     if (!sWindow)
         return;
-    double scale, left, top;
-    if (Letterbox(&scale, &left, &top)) {
-        x = int(x * scale + left);
-        y = int(y * scale + top);
+    if (HasLetterbox()) {
+        SysRect box = SysWindowLetterbox();
+        x = box.left + x * box.width / sFrameWidth;
+        y = box.top + y * box.height / sFrameHeight;
     }
     SDL_WarpMouseInWindow(sWindow, x, y);
 }

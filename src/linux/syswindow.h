@@ -21,14 +21,22 @@ void SysWindowRaise();
 void SysWindowMinimize();
 bool SysWindowMakeCurrent();
 void SysWindowSwap();
-// The window's size in drawable pixels; 0 by 0 without a window.
+// The window's size in drawable pixels, as the X server has it; 0 by 0 without a window.
 void SysWindowDrawableSize(int* width, int* height);
+// Reads the window's size again, after the window system changed it.
+void SysWindowRefreshSize();
 // A GL entry point by name; null when there is none.
 void* SysGLProcAddress(char const* name);
 
 // The size of the frame the game draws; mouse positions are mapped into it.
 void SysWindowSetFrameSize(int width, int height);
-// Window pixels to frame pixels, the frame scaled into the window with its aspect kept.
+struct SysRect {
+    int left, top, width, height;
+};
+// Where the frame shows in the window (window pixels, from the top-left corner): the largest
+// rectangle of the frame's aspect that fits, centred; the whole window before a frame size is set.
+SysRect SysWindowLetterbox();
+// Window pixels to frame pixels through the letterbox; positions on the bars clamp to the frame's edge.
 void SysWindowToFrame(int* x, int* y);
 
 // The system cursor over the game window.

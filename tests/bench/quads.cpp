@@ -4,6 +4,7 @@
 #include "core/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "linux/present.h"
 #include "linux/syswindow.h"
 
 #include <benchmark/benchmark.h>
@@ -66,10 +67,7 @@ void Quads(benchmark::State& state)
                                       unsigned(batch.indices.size()));
         renderer->End2d();
         handler->EndDraw(true);
-        int w = 0, h = 0;
-        SysWindowDrawableSize(&w, &h);
-        GLFramePresent(w, h);
-        SysWindowSwap();
+        PresentFrame();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     texture.reset();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/identity.h"
+#include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/freegames.h"
 #include "gamefixture.h"
@@ -48,10 +50,19 @@ protected:
         RemainingSpins = spins;
         GameTimerTick();
     }
+    // A butterfly bonus that lands during the round stops the game tick; it is left at once, unplayed.
+    void LeaveButterflyBonus()
+    {
+        DestroyGameWindow(&ButterflyDialog);
+        mManager->ClearDestroyedWindows();
+        ActivateTheGameTimer();
+    }
     // Game timer turns until the round has ended, or the turns run out.
     void PlayOutRound(unsigned turns = 100000)
     {
         for (unsigned i = 0; i < turns && (FeatureActive || ActivateFeature); ++i) {
+            if (IsChild(ButterflyDialog))
+                LeaveButterflyBonus();
             Step();
         }
     }

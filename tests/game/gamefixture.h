@@ -9,6 +9,7 @@
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/globalevents.h"
 #include "core/clock.h"
 #include "core/screen.h"
 #include "core/windowmanager.h"
@@ -30,7 +31,7 @@ protected:
         mManager->SetScreen(new TScreen);
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
-        InitializeMainMenu();
+        EnterGameScreen();
     }
     void TearDown() override
     {
@@ -38,6 +39,15 @@ protected:
         delete mManager;
         GetEngineClock()->Pause();
         SetMachineRandSource(nullptr);
+    }
+    // The menu, then the game screen as Play leaves it; the menu's logo drop never ends here. The
+    // game screen's reels take the draws from the start of the sequence, whatever the menu drew.
+    void EnterGameScreen()
+    {
+        InitializeMainMenu();
+        EmptyGlobalEvents();
+        mSeed = kSeed;
+        ShowGameScreen();
     }
     // Rows from the top; each a list of symbol indices, one per reel.
     void Show(std::vector<std::vector<unsigned>> const& rows)
@@ -70,5 +80,6 @@ protected:
 
     FakeTime mTime{1000};
     TWindowManager* mManager = nullptr;
-    uint32_t mSeed = 12345;
+    static constexpr uint32_t kSeed = 12345;
+    uint32_t mSeed = kSeed;
 };

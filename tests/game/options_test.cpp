@@ -1,9 +1,20 @@
 // The bank's arithmetic, the autoplay-delay arrows and the layout boxes' radio behaviour.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "Torvane/machine/ctvreelset.h"
+#include "Torvane/runtime/ctvcheckbox.h"
+#include "Torvane/runtime/ctvfont.h"
+#include "core/stringtable.h"
+#include "game/assetmanifest.h"
 #include "game/gamefiles.h"
 #include "game/options.h"
 #include "gamefilesfixture.h"
+#include "gamefixture.h"
+#include "support/events.h"
+#include "support/glscreen.h"
+#include "support/tempfolder.h"
 
 TEST(Bank, OperationsMoveMoneyBetweenScoreAndBank)
 {
@@ -173,3 +184,123 @@ TEST_F(OptionsSaved, BankButtonsChangeTheCurrentPlayersMoney)
     EXPECT_DOUBLE_EQ(Score[CurrentPlayerID], 2000);
     EXPECT_DOUBLE_EQ(BankBalance[CurrentPlayerID], 0);
 }
+
+namespace {
+
+// Each caption of the options screen, laid out in the options font at the screen's size 18 from
+// the generated strings, ends inside its panel.
+class OptionsCaptions : public GLScreenTest {
+protected:
+    void SetUp() override
+    {
+        GLScreenTest::SetUp();
+        ASSERT_TRUE(strings.LoadStringTable("::strings.xml"));
+        font.Create("::fonts/options.fnt");
+        ASSERT_GT(Width("Sound effects"), 50u);
+    }
+    unsigned Width(str const& text)
+    {
+        font.SetFontSize(18);
+        font.SetBounds(TRect(0, 0, 2000, 40));
+        font.SetText(text.c_str());
+        return font.GetTextWidth();
+    }
+    str String(char const* label) { return strings.GetString(label); }
+
+    // The font names its page beside itself, as in the game's assets folder.
+    ScopedWorkingDirectory assets{CANOPY_BINARY_DIR "/assets"};
+    TStringTable strings;
+    CTVFont font;
+};
+
+TEST_F(OptionsCaptions, TheAutoplayDelayFitsItsLabelAtEveryDelay)
+{
+    // The label is right-aligned to 550, left of the arrows.
+    const manifest::Rect panel = manifest::kOptionsTimer;
+    for (unsigned seconds : {0u, 20u, kMaxFeatureTimerInterval}) {
+        const str caption = FeatureTimerCaption(String("options_text_15"), seconds, String("options_text_16"));
+        EXPECT_GE(550 - int(Width(caption)), panel.left) << caption.c_str();
+    }
+}
+
+TEST_F(OptionsCaptions, CheckBoxCaptionsEndInsideTheirPanels)
+{
+    // Captions start 6 units right of the 14-unit box.
+    const struct {
+        char const* label;
+        int boxX;
+        manifest::Rect panel;
+    } boxes[] = {
+        {"options_text_1", 27, manifest::kOptionsGroups[0]},   {"options_text_2", 27, manifest::kOptionsGroups[0]},
+        {"options_text_3", 27, manifest::kOptionsGroups[0]},   {"options_text_4", 27, manifest::kOptionsGroups[0]},
+        {"options_text_8", 28, manifest::kOptionsGroups[1]},   {"options_text_9", 28, manifest::kOptionsGroups[1]},
+        {"options_text_10", 28, manifest::kOptionsGroups[1]},  {"options_text_11", 317, manifest::kOptionsGroups[3]},
+        {"options_text_12", 317, manifest::kOptionsGroups[3]}, {"options_text_13", 317, manifest::kOptionsGroups[3]},
+        {"options_text_14", 317, manifest::kOptionsGroups[3]},
+    };
+    for (auto const& box : boxes)
+        EXPECT_LE(box.boxX + 14 + 6 + int(Width(String(box.label))), box.panel.right) << box.label;
+}
+
+}  // namespace
+
+namespace {
+
+class OptionsOverTheGame : public GameTest {
+protected:
+    // The options slide in over the game screen through the engine's own turns.
+    void OpenOptions()
+    {
+        OptionsClick();
+        for (int turn = 0; turn < 60; ++turn)
+            Idle();
+    }
+    void Idle()
+    {
+        mTime.Advance(16);
+        TEvent idle = EventOf(TEvent::kIdle);
+        mManager->HandleEvent(&idle);
+    }
+    void Click(TPoint const& at)
+    {
+        for (int32_t type : {int32_t(TEvent::kMouseDown), int32_t(TEvent::kMouseUp)}) {
+            TEvent event = EventOf(type, 0, at.x, at.y);
+            mManager->HandleEvent(&event);
+        }
+    }
+    // The open dialog lies in the engine's modal trap.
+    CTVCheckBox* BoxAt(TPoint const& at)
+    {
+        for (TWindow* child : mManager->GetScreen()->GetChildren())
+            if (std::string(child->GetTypeName()) == "CTVModalTrap")
+                return dynamic_cast<CTVCheckBox*>(child->ChildWindowFromPoint(at));
+        return nullptr;
+    }
+};
+
+// The dialog rests at (100, 75); the five- and six-reel boxes sit at (317, 253) and (317, 277) in it.
+TPoint const kFiveReelBox(100 + 317 + 7, 75 + 253 + 7);
+TPoint const kSixReelBox(100 + 317 + 7, 75 + 277 + 7);
+
+TEST_F(OptionsOverTheGame, ALayoutClickDuringASpinChangesNeitherTheReelsNorTheBoxes)
+{
+    OpenOptions();
+    ASSERT_TRUE(BoxAt(kSixReelBox));
+    ASSERT_TRUE(BoxAt(kFiveReelBox)->GetChecked());
+    SpinClick();
+    ASSERT_TRUE(reelSet->Running());
+    for (TPoint const& box : {kSixReelBox, kFiveReelBox}) {
+        Click(box);
+        EXPECT_EQ(reelCount[CurrentPlayerID], kFiveReels);
+        EXPECT_EQ(reelSet->GetReelCount(), 5u);
+        EXPECT_TRUE(BoxAt(kFiveReelBox)->GetChecked());
+        EXPECT_FALSE(BoxAt(kSixReelBox)->GetChecked());
+    }
+    RunUntilReady();
+    Click(kSixReelBox);
+    EXPECT_EQ(reelSet->GetReelCount(), 6u);
+    EXPECT_FALSE(BoxAt(kFiveReelBox)->GetChecked());
+    EXPECT_TRUE(BoxAt(kSixReelBox)->GetChecked());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/ctvtimer.h"
 #include "Torvane/runtime/fireworks.h"
 #include "Torvane/runtime/identity.h"
 #include "game/features.h"
@@ -168,6 +169,55 @@ TEST_F(GameTest, SixReelsPayNothingForARunOfSix)
     ShowGameScreen();
     EXPECT_EQ(reelSet->GetPaylineCount(), 25u);
     EXPECT_EQ(reelSet->GetVisibleSymbols(), 4u);
+}
+
+// $2.00 on seven lines makes a line stake of $200/7: the pays fall between cents.
+TEST_F(GameTest, PaysAreWholeCentsAndTheScoreTakesWhatTheMeterShowed)
+{
+    reelCount[0] = 6;
+    DestroyGameScreen();
+    ShowGameScreen();
+    struct Case {
+        char const* name;
+        std::vector<std::vector<unsigned>> rows;
+        float multiplier;
+        double paid;
+    } const cases[] = {
+        {"three on the top line", {{F, F, F, 0, 1, 2}, {0, 1, 2, 3, 4, 0}, {1, 2, 3, 4, 0, 1}}, 1, 12.86},
+        {"doubled in free games", {{F, F, F, 0, 1, 2}, {0, 1, 2, 3, 4, 0}, {1, 2, 3, 4, 0, 1}}, 2, 25.71},
+        {"each line rounded", {{F, F, F, 0, 1, 2}, {0, 1, 2, 3, 4, 0}, {9, 9, 9, 4, 0, 1}}, 1, 12.86 + 8.57},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        reelSet->ClearPaylines();
+        reelSet->AddPaylineCells(kPaylineLeft, {1, 2, 3, 4, 5, 6});
+        reelSet->AddPaylineCells(kPaylineLeft, {13, 14, 15, 16, 17, 18});
+        for (unsigned i = 0; i < 5; ++i)
+            reelSet->AddPaylineCells(kPaylineLeft, {7, 8, 9, 10, 11, 12});
+        WinMultiplier = c.multiplier;
+        Score[0] = 100;
+        Show(c.rows);
+        Evaluate();
+        EXPECT_FLOAT_EQ(Winnings, float(c.paid));
+        EXPECT_EQ(WinningsCounter->GetTargetCents(), unsigned(std::lround(c.paid * 100)));
+        SpinClick();
+        EXPECT_DOUBLE_EQ(Score[0], std::round((100 + c.paid - 2) * 100) / 100);
+        reelSet->Stop();
+    }
+}
+
+TEST_F(GameTest, SpinDoesNothingWhileTheGameTickIsStopped)
+{
+    GameTimer->Disable();
+    SpinClick();
+    EXPECT_DOUBLE_EQ(Score[0], 5000);
+    EXPECT_FALSE(reelSet->Running());
+    EXPECT_EQ(GamesPlayed[0], 0u);
+
+    GameTimer->Enable();
+    SpinClick();
+    EXPECT_DOUBLE_EQ(Score[0], 4998);
+    EXPECT_TRUE(reelSet->Running());
 }
 
 TEST_F(GameTest, ThePowerBetMultipliesTheLabelAndRunsOutAfterItsGames)

@@ -1,5 +1,5 @@
 // The game window under Xvfb: the GL context it asks for, the letterbox mapping of mouse
-// positions, and events of other windows.
+// positions (those on the bars clamp to the frame's edge), and events of other windows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -59,8 +59,11 @@ TEST_F(SysWindowTest, MousePositionsAreMappedIntoTheLetterboxedFrame)
         {800, 600, 10, 20, 10, 20},
         {400, 300, 10, 20, 5, 10},
         {400, 600, 300, 300, 100, 300},
-        {400, 600, 199, 0, -1, 0},
+        {400, 600, 199, 0, 0, 0},
+        {400, 600, 700, 599, 399, 599},
         {1600, 600, 400, 150, 800, 0},
+        {1600, 600, 400, 100, 800, 0},
+        {1600, 600, 799, 500, 1598, 599},
         {0, 0, 7, 8, 7, 8},
     };
     for (Case const& c : cases) {

@@ -48,6 +48,8 @@ TEST_F(CTVAnimationTest, GridFromPatternSizeAndUsedArea)
         {"one frame answers the picture's size", 300, 0, {0, 0, 0, 0}, 1, 400, 100},
         {"lower half in 100 x 50 frames", 100, 50, {0, 50, 0, 50}, 4, 100, 50},
         {"used area cut at the picture's edge", 100, 0, {250, 0, 500, 0}, 1, 400, 100},
+        {"a zero width from an offset is the picture's width", 100, 0, {100, 0, 0, 0}, 4, 100, 100},
+        {"a zero height from an offset is the picture's height", 100, 50, {0, 50, 0, 0}, 8, 100, 50},
         {"whole sheet is one frame", 0, 0, {0, 0, 0, 0}, 1, 400, 100},
     };
     for (GridCase const& c : cases) {

@@ -24,6 +24,8 @@ void ClickA() { calls += "a "; }
 void ClickB() { calls += "b "; }
 void HoverA(TPoint const& p) { calls += "h" + std::to_string(p.x) + " "; }
 void LeaveA() { calls += "l "; }
+void HoverB(TPoint const&) { calls += "hB "; }
+void LeaveB() { calls += "lB "; }
 
 class CTVImageTest : public EngineScreenTest {
 protected:
@@ -364,6 +366,23 @@ TEST_F(CTVImageTest, HotspotsClickHoverAndLeave)
     EXPECT_FALSE(still->OnMouseDown(TPoint(1, 1)));
     EXPECT_FALSE(still->OnMouseUp(TPoint(1, 1)));
     EXPECT_FALSE(still->OnMouseMove(TPoint(1, 1)));
+}
+
+// Each hotspot's leave or hover comes in the hotspots' order, whichever way the mouse crosses.
+TEST_F(CTVImageTest, MovingBetweenHotspotsCallsThemInTheirOrder)
+{
+    CTVImage* image = MakeImage();
+    image->AddHotspot(TRect(0, 0, 50, 50), nullptr, HoverA, LeaveA);
+    image->AddHotspot(TRect(50, 0, 100, 50), nullptr, HoverB, LeaveB);
+    const struct {
+        int x;
+        char const* calls;
+    } moves[] = {{10, "h10 "}, {60, "l hB "}, {20, "h20 lB "}};
+    for (auto const& m : moves) {
+        calls.clear();
+        image->OnMouseMove(TPoint(m.x, 10));
+        EXPECT_EQ(calls, m.calls) << m.x;
+    }
 }
 
 TEST_F(CTVImageTest, WithoutATextureOnlyTheBackgroundDraws)

@@ -158,4 +158,37 @@ TEST_F(EffectDialogTest, TilesArePaintedWhileTheyShow)
     SetDrawingOffset(0, 0);
 }
 
+// The level steps only while the dialog rests; the capture frame fills the screen at 1 - level.
+TEST_F(EffectDialogTest, TileDialogsDarkenTheScreenBehindAtTheirBackgroundLevel)
+{
+    CTVTileDialog* d = new CTVTileDialog;
+    AdoptChild(d, true, nullptr);
+    EXPECT_FLOAT_EQ(d->GetBackgroundLevel(), 1);
+    Flush();
+    d->OnDrawInit();
+    EXPECT_EQ(GetBatchTriangleCount(), 0u);
+
+    d->FadeBackground(1, 0.5f, 0.1f);
+    Run(3 * 16);
+    EXPECT_FLOAT_EQ(d->GetBackgroundLevel(), 0.7f);
+    d->SetNumberOfTiles(2, 2);
+    d->PopOut(0);
+    Run(16);  // the capture frame
+    Run(5 * 16);
+    EXPECT_NE(d->GetState(), CTVEffectDialog::kResting);
+    EXPECT_FLOAT_EQ(d->GetBackgroundLevel(), 0.7f);
+
+    Flush();
+    d->OnDrawInit();
+    ASSERT_EQ(GetBatchTriangleCount(), 2u);
+    TTransformedLitVert const* v = GetBatchVertices();
+    EXPECT_FLOAT_EQ(v[0].position.x, 0);
+    EXPECT_FLOAT_EQ(v[0].position.y, 0);
+    EXPECT_FLOAT_EQ(v[2].position.x, 800);
+    EXPECT_FLOAT_EQ(v[2].position.y, 600);
+    EXPECT_EQ(v[0].diffuse.Red(), 0);
+    EXPECT_NEAR(v[0].diffuse.Alpha(), 0.3 * 255, 1);
+    SetDrawingOffset(0, 0);
+}
+
 } // namespace

@@ -188,6 +188,60 @@ TEST(GeneratedAssets, AtlasPagesAndTheirAlphaPagesDecode)
     EXPECT_LT(withAlpha, static_cast<int>(pages.size()));
 }
 
+// The game draws only the animated symbols over the paytable picture: the picture itself must show
+// every other placed symbol as the reels do.
+TEST(GeneratedAssets, PaytablePictureShowsTheSymbolsTheGameDoesNotDraw)
+{
+    int pageWidth = 0, pageHeight = 0;
+    const std::map<std::string, TAtlasEntry> atlas = ReadAtlas(&pageWidth, &pageHeight);
+    ASSERT_EQ(atlas.count("graphics/reelitems.jpg"), 1u);
+    const TAtlasEntry sheet = atlas.at("graphics/reelitems.jpg");
+    const TDecoded page = Decode("atlas/atlas_page_" + std::to_string(sheet.page) + ".jpg");
+    const TDecoded paytable = Decode("graphics/paytable.jpg");
+    ASSERT_TRUE(page.ok && paytable.ok);
+    auto pixel = [](TDecoded const& d, int x, int y, int channel) {
+        return int(d.pixels[(static_cast<size_t>(y) * d.side + x) * 4 + channel]);
+    };
+    for (PaytableEntry const& entry : kPaytableEntries) {
+        if (entry.animated)
+            continue;
+        SCOPED_TRACE(entry.symbol);
+        ASSERT_STREQ(kSymbols[entry.symbol].sheet, "graphics/reelitems.jpg");
+        const Point cell = kSymbols[entry.symbol].cell;
+        // The middle of the tile, away from its rounded corners, compared point for point.
+        long difference = 0, samples = 0;
+        for (float v = 0.25f; v < 0.75f; v += 0.05f)
+            for (float u = 0.25f; u < 0.75f; u += 0.05f)
+                for (int channel = 0; channel < 3; ++channel, ++samples)
+                    difference += std::abs(
+                        pixel(paytable, entry.at.x + int(u * kPaytableSymbolWidth), entry.at.y + int(v * kPaytableSymbolHeight),
+                              channel) -
+                        pixel(page, sheet.x + cell.x + int(u * kSymbolWidth), sheet.y + cell.y + int(v * kSymbolHeight), channel));
+        EXPECT_LT(difference / samples, 30);
+    }
+}
+
+// The power-bet badge brings its own frame while a power bet runs; without one the meter panel
+// shows nothing in its place, no empty slot.
+TEST(GeneratedAssets, TheMeterPanelKeepsNoEmptySlotForThePowerBetBadge)
+{
+    for (char const* name : {"graphics/gamebg.jpg", "graphics/gamebg-feature.jpg"}) {
+        SCOPED_TRACE(name);
+        const TDecoded backdrop = Decode(name);
+        ASSERT_TRUE(backdrop.ok);
+        // Mean colour of rows 15 to 35 over 34 columns from x: the badge's place, then bare panel.
+        auto mean = [&](int x, int channel) {
+            long sum = 0;
+            for (int y = 15; y < 35; ++y)
+                for (int dx = 0; dx < 34; ++dx)
+                    sum += backdrop.pixels[(static_cast<size_t>(y) * backdrop.side + x + dx) * 4 + channel];
+            return int(sum / (20 * 34));
+        };
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(mean(kPowerBetRect.left, channel), mean(200, channel), 12) << channel;
+    }
+}
+
 TEST(GeneratedAssets, FontsDescribeGlyphsOnTheirPage)
 {
     for (Font const& font : kFonts) {

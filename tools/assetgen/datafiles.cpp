@@ -92,7 +92,7 @@ std::vector<TString> GameStrings()
         "Press A to switch autoplay on or off.",
         "Press 1 to 4 to change the look of the reels.",
         "Short of credits? The bank lends at 0%% interest.",
-        "Two butterflies open the butterfly bonus.",
+        "Three butterflies open the butterfly bonus.",
         "Power bets multiply your stake for a few spins.",
         "Bananas landing during free games add more spins.",
         "Point at a payline number to see its line.",
@@ -100,12 +100,13 @@ std::vector<TString> GameStrings()
     };
     for (int i = 0; i < 14; ++i)
         strings.push_back({"tip" + std::to_string(i + 1), tips[i]});
-    // The options screen's captions: check boxes, slider labels and the four group headings.
+    // The options screen's captions: check boxes, slider labels, the two halves of the autoplay
+    // delay round its seconds, and the four group headings.
     const char* options[20] = {
         "Sound effects", "Win music", "Free games music", "Voice-overs", "Scatter landing sounds",
         "Music", "Sounds", "Ultra-fast spins", "Full screen", "Windowed", "Count up wins",
-        "Autoplay off after free games", "Five reels", "Six reels", "Six reels of four rows",
-        "Bonus autoplay after", "SOUND", "DISPLAY", "BANK", "GAME",
+        "Autoplay off after free games", "Five reels", "Six reels", "Bonus autoplay after",
+        "seconds", "SOUND", "DISPLAY", "BANK", "GAME",
     };
     for (int i = 0; i < 20; ++i)
         strings.push_back({"options_text_" + std::to_string(i + 1), options[i]});

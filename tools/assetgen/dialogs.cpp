@@ -101,7 +101,7 @@ TCanvas PaintRules()
         "The wild monkey stands in for every symbol except bananas and butterflies.",
         "Three or more bananas anywhere win free games: every pay is doubled,",
         "and a monkey walks round the reels while the free spins play themselves.",
-        "Two or more butterflies open the butterfly bonus, with prizes to pick.",
+        "Three or more butterflies open the butterfly bonus, with prizes to pick.",
         "After a win, GAMBLE it on the colour or suit of the next card,",
         "or bet it on the ROULETTE wheel: a single number pays 35 to 1.",
         "Run short of credits? The BANK lends you more.",

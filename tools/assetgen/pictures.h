@@ -57,6 +57,8 @@ TCanvas PaintPaytable();
 TCanvas PaintFeatureWon();
 TCanvas PaintMultipliers();
 
+// A symbol's cell at rest, as the reels show it.
+TCanvas PaintSymbolFace(int symbol);
 TCanvas PaintReelItems();
 TCanvas PaintSpecialSymbol(int symbol);
 TCanvas PaintFeatureWild();

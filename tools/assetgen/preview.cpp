@@ -70,8 +70,9 @@ TCanvas PaytableScreen(std::map<std::string, TCanvas> const& pictures)
 {
     TCanvas screen = pictures.at("graphics/paytable.jpg");
     for (PaytableEntry const& entry : kPaytableEntries) {
-        screen.DrawStretched(SymbolFace(pictures, entry.symbol), entry.at.x, entry.at.y, entry.at.x + kPaytableSymbolWidth,
-                             entry.at.y + kPaytableSymbolHeight);
+        if (entry.animated)
+            screen.DrawStretched(SymbolFace(pictures, entry.symbol), entry.at.x, entry.at.y,
+                                 entry.at.x + kPaytableSymbolWidth, entry.at.y + kPaytableSymbolHeight);
         TTextStyle style = PlainStyle(15, Rgb(0xFFFF00));
         for (int n = 5, line = 0; n >= 3; --n, ++line)
             PaintText(screen, std::to_string(n) + "x = $" + std::to_string(n * 4) + ".00", style,

@@ -95,9 +95,7 @@ TCanvas PaintGameBackdrop(bool feature)
                feature ? Rgb(0x04160F, 0.9f) : Rgb(0x160D04, 0.9f), palette::kDeepGold, 3, 6);
     for (Readout const& readout : kReadouts)
         PaintReadout(canvas, readout);
-    // The slot the power-bet badge lights up in.
-    PaintPanel(canvas, {kPowerBetRect.left - 2, kPowerBetRect.top - 2, kPowerBetRect.right + 2, kPowerBetRect.bottom + 2}, 8,
-               Rgb(0x0A1F10), Rgb(0x173D22), palette::kDeepGold, 1.5f, 2);
+    // No slot for the power-bet badge: it brings its own frame and shows only while a power bet runs.
     PaintTitle(canvas, 700, 24, 19);
     if (feature) {
         PaintPanel(canvas, {kJackpotRect.left - 6, kJackpotRect.top - 4, kJackpotRect.right + 6, kJackpotRect.bottom + 4},
@@ -172,30 +170,47 @@ TCanvas PaintPaytable()
     canvas.DrawShadow(monkey, 340, 262, 1.0f, 6, Rgb(0x000000, 0.6f));
     canvas.Draw(monkey, 340, 258);
     PaintTitle(canvas, 410, 410, 26);
+    // The rules stay in the gap between the two columns of plates.
     TTextStyle rule = PlainStyle(13, Rgb(0xFFF3C8));
-    PaintText(canvas, "Free games pay every win double", rule, 410, 448);
-    PaintText(canvas, "Bananas in free games add more spins", rule, 410, 468);
-    PaintText(canvas, "Win on a line, then gamble it on cards or roulette", rule, 410, 488);
+    const char* rules[] = {"Free games pay every win double", "Bananas in free games add spins",
+                           "Gamble any win on cards or roulette"};
+    for (int i = 0; i < 3; ++i)
+        PaintText(canvas, rules[i], FitText(rules[i], rule, 240), 410, 448.0f + 20 * i);
     PaintText(canvas, "PAYTABLE", GoldStyle(40), 400, 52);
-    TTextStyle note = PlainStyle(14, Rgb(0xE8F5D8));
-    PaintText(canvas, "Wins pay on 25 lines from the left. Pays shown per line at your bet.", note, 400, 88);
+    const char* note = "Line wins pay from the left, on six reels both ways. Pays shown per line at your bet.";
+    PaintText(canvas, note, FitText(note, PlainStyle(14, Rgb(0xE8F5D8)), 740), 400, 84);
     for (PaytableEntry const& entry : kPaytableEntries) {
         // The pay lines are written from the picture's right edge; plates stop short of the next one.
         const Rect slot{entry.at.x - 6, entry.at.y - 6, std::min(entry.at.x + kPaytableSymbolWidth + 124, 772),
                         entry.at.y + kPaytableSymbolHeight + 6};
         PaintPanel(canvas, slot, 12, Rgb(0x174D2C, 0.9f), Rgb(0x0A2A16, 0.9f), palette::kDeepGold, 2, 3);
-        // The symbol is drawn over this plate by the game; the plate shows it before that.
-        canvas.FillRect(entry.at.x, entry.at.y, entry.at.x + kPaytableSymbolWidth, entry.at.y + kPaytableSymbolHeight,
-                        Rgb(0x000000, 0.25f));
+        const float right = float(entry.at.x + kPaytableSymbolWidth), bottom = float(entry.at.y + kPaytableSymbolHeight);
+        if (entry.animated)
+            canvas.FillRect(entry.at.x, entry.at.y, entry.at.x + kPaytableSymbolWidth,
+                            entry.at.y + kPaytableSymbolHeight, Rgb(0x000000, 0.25f));
+        else
+            canvas.DrawStretched(PaintSymbolFace(entry.symbol), float(entry.at.x), float(entry.at.y), right, bottom);
     }
-    const char* specials[3][2] = {{"WILD", "stands in for all but the specials"},
-                                  {"BANANAS", "3 or more anywhere win free games"},
-                                  {"BUTTERFLY", "2 or more open the butterfly bonus"}};
-    const int specialX[3] = {49, 306, 564};
-    for (int i = 0; i < 3; ++i) {
-        PaintText(canvas, specials[i][0], GoldStyle(13), specialX[i] + 105.0f, 220);
-        PaintText(canvas, specials[i][1], FitText(specials[i][1], PlainStyle(10, Rgb(0xDDEEDD)), 206), specialX[i] + 105.0f, 234);
-    }
+    // The specials' names sit over their plates (six reels add a sixth pay line in them), their
+    // rules in two lines below.
+    // Bananas and butterflies count anywhere on the reels; four rows need one more of them.
+    const std::string more = std::to_string(kSpecialsToStart) + " or more ";
+    const std::string anywhere = "anywhere (" + std::to_string(kSpecialsToStartOnFourRows) + " on four rows)";
+    const struct {
+        int symbol;
+        std::string lines[3];
+    } specials[] = {{8, {"WILD", "Stands in for every symbol", "but bananas and butterflies"}},
+                    {5, {"BANANAS", more + "win free games", anywhere}},
+                    {12, {"BUTTERFLY", more + "open the bonus", anywhere}}};
+    for (auto const& special : specials)
+        for (PaytableEntry const& entry : kPaytableEntries) {
+            if (entry.symbol != special.symbol)
+                continue;
+            PaintText(canvas, special.lines[0], GoldStyle(13), entry.at.x + 105.0f, entry.at.y - 13.0f);
+            for (int line = 1; line <= 2; ++line)
+                PaintText(canvas, special.lines[line], FitText(special.lines[line], PlainStyle(12, Rgb(0xDDEEDD)), 214),
+                          entry.at.x + 105.0f, entry.at.y + 86.0f + 14 * line);
+        }
     PaintPill(canvas, kPaytableExit, "BACK TO GAME", Rgb(0xE0641C), EButtonState::kNormal, 16);
     return canvas;
 }

@@ -72,6 +72,8 @@ TCanvas Flasher()
 
 }  // namespace
 
+TCanvas PaintSymbolFace(int symbol) { return SymbolCell(symbol, 0, 0); }
+
 TCanvas PaintReelItems()
 {
     TCanvas sheet(405, 512);

@@ -1,0 +1,14 @@
+// Presenting the finished frame: scaled into the window's letterbox, then the buffer swap.
+#include "linux/present.h"
+
+#include "gl/glframe.h"
+#include "linux/syswindow.h"
+
+void PresentFrame()
+{
+    int width = 0, height = 0;
+    SysWindowDrawableSize(&width, &height);
+    SysRect box = SysWindowLetterbox();
+    GLFramePresent(height, box.left, box.top, box.width, box.height);
+    SysWindowSwap();
+}

@@ -1,0 +1,126 @@
+// The way out of a run through the engine's own loop: the win on the meter and this run's gamble
+// histories reach the files, whichever way the run ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "Torvane/machine/doubleupmodel.h"
+#include "Torvane/machine/historyblock.h"
+#include "Torvane/machine/roulettemodel.h"
+#include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/globalevents.h"
+#include "core/config.h"
+#include "core/file.h"
+#include "core/platform.h"
+#include "core/renderer.h"
+#include "core/screen.h"
+#include "core/task.h"
+#include "core/windowmanager.h"
+#include "game/features.h"
+#include "game/gamble.h"
+#include "game/gamefiles.h"
+#include "game/gamescreen.h"
+#include "game/gamestart.h"
+#include "game/gamestate.h"
+#include "linux/platformdata.h"
+#include "support/faketime.h"
+#include "support/soundplatform.h"
+
+namespace {
+
+constexpr float kPendingWin = 6.08f;
+
+// Each idle turn of the platform moves the clock on by one frame.
+class FrameClock : public TTask {
+public:
+    explicit FrameClock(FakeTime& time) : mTime(time) {}
+    bool DoTask() override
+    {
+        mTime.Advance(16);
+        return true;
+    }
+
+private:
+    FakeTime& mTime;
+};
+
+void (*sWayOut)() = nullptr;
+
+// A short run: the game screen and the gambles over the files, a history in each gamble, a win
+// rolling on the meter, and the way out half a second in.
+void LoadShortRun()
+{
+    InitializeDoubleUp();
+    InitializeRoulette();
+    ShowGameScreen();
+    std::vector<uint8_t> block(RouletteModel::kHistoryBlockSize, 0);
+    PutBlockWord(block.data(), 1);
+    PutBlockWord(block.data() + 4, kRouletteRed);
+    PutBlockWord(block.data() + 8, kRouletteZero + 5);
+    GambleRoulette()->DecodeHistory(block.data());
+    std::vector<uint8_t> cards(DoubleUpModel::kHistoryBlockSize, 0);
+    PutBlockWord(cards.data(), 1);
+    PutBlockWord(cards.data() + 4, kSpades);
+    GambleDoubleUp()->DecodeHistory(cards.data());
+    Score[CurrentPlayerID] = 1000;
+    Winnings = kPendingWin;
+    SetMeterTarget(kPendingWin, 0.3f);
+    RegisterGlobalEvent(sWayOut, 500, false);
+}
+
+void CloseRequest()
+{
+    TPlatform::GetInstance()->GetData()->mQuitRequest = true;
+}
+
+class QuitPathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameState();
+        playGeneralSounds[0] = playWinMusic[0] = false;
+        mPlatform.platform->GetData()->mWindowManager->SetScreen(new TScreen);
+        mPlatform.platform->AdoptTask(new FrameClock(mTime));
+        std::filesystem::create_directories(TFile::mUserDir.c_str());
+    }
+    void TearDown() override
+    {
+        TRenderer::ShutDown();
+        ResetGameState();
+    }
+    void Run(void (*wayOut)())
+    {
+        sWayOut = wayOut;
+        Initialize(mPlatform.platform, "Canopy Cash", 800, 600, false, LoadShortRun, UnloadingProc);
+    }
+
+    FakeTime mTime{1000};
+    SoundPlatform mPlatform;
+};
+
+TEST_F(QuitPathTest, TheWinOnTheMeterAndThisRunsGambleHistoriesReachTheFiles)
+{
+    struct Case {
+        char const* name;
+        void (*wayOut)();
+    } const cases[] = {{"the quit button", ExitGame}, {"a close request", CloseRequest}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.wayOut);
+
+        ResetGameState();
+        LoadHighScore();
+        EXPECT_DOUBLE_EQ(Score[0], 1006.08);
+        DoubleUpModel doubleUp;
+        RouletteModel roulette;
+        ASSERT_TRUE(LoadGameData(&doubleUp, &roulette));
+        ASSERT_EQ(doubleUp.GetHistoryCount(), 1u);
+        EXPECT_EQ(doubleUp.GetHistory()[0], unsigned(kSpades));
+        ASSERT_EQ(roulette.GetHistoryCount(), 1u);
+        EXPECT_EQ(roulette.GetChoice(0), unsigned(kRouletteRed));
+        EXPECT_EQ(roulette.GetHistoryResult(0), unsigned(kRouletteZero + 5));
+    }
+}
+
+}  // namespace
