@@ -25,11 +25,15 @@ constexpr unsigned kFirstPageMs = 2000;
 constexpr unsigned kNextPageMs = 3000;
 constexpr float kVeilStep = 0.03f;
 
+// Windows that go by themselves are held with their adoption's identity too, so that a new window
+// at a freed address is never taken for them.
 CTVSlicedDialog* CreditsScreen;
+CTVWindowRef CreditsScreenWindow;
 CTVImage* CreditsBackground;
 CTVLabel* CreditsNamesLabels[kCreditsLabels];
 CTVTimer* CreditsTimer;
-CTVFireworks* CreditsFireworks;
+CTVWindowRef CreditsTimerWindow;
+CTVWindowRef CreditsFireworks;
 
 str CreditsText(char const* label)
 {
@@ -81,7 +85,7 @@ void ShowCreditsName(CTVEmitter* emitter)
     if (CTVLabel* trademark = RowLabel(kTrademarkLine))
         trademark->Enable();
     ResetActivityTimer();
-    if (IsChild(CreditsTimer))
+    if (IsChild(CreditsTimerWindow))
         CreditsTimer->SetInterval(kNextPageMs);
     emitter->KillSlowly();
 }
@@ -95,9 +99,10 @@ void OnCreditsTimerTick()
     for (unsigned k = 0; k < kCreditsLabels; ++k)
         if (CTVLabel* label = RowLabel(k))
             label->Disable();
-    CreditsFireworks = new CTVFireworks;
-    AdoptChild(CreditsFireworks, true, CreditsScreen);
-    GenerateRevealLine(CreditsFireworks, TVec2(300, 70), TVec2(-280, 0), TVec2(280, 0), 420, kCreditsPageRows,
+    auto* fire = new CTVFireworks;
+    AdoptChild(fire, true, CreditsScreen);
+    CreditsFireworks = CTVWindowRef(fire);
+    GenerateRevealLine(fire, TVec2(300, 70), TVec2(-280, 0), TVec2(280, 0), 420, kCreditsPageRows,
                        ShowCreditsName);
 }
 
@@ -107,9 +112,11 @@ void OnCreditsSliceLand(unsigned slice)
         return;
     CreditsScreen->FadeBackground(1, 0.5f, kVeilStep);
     CreditsTimer = new CTVTimer;
-    CreditsTimer->SetInterval(kFirstPageMs);
     CreditsTimer->SetOnTickEvent(OnCreditsTimerTick);
+    // Adoption starts the window's animation at its default pace: the interval comes after it.
     AdoptChild(CreditsTimer, true, CreditsScreen);
+    CreditsTimerWindow = CTVWindowRef(CreditsTimer);
+    CreditsTimer->SetInterval(kFirstPageMs);
     AddCreditsRows();
     CurrentCategory = 0;
     CurrentName = 0;
@@ -120,7 +127,7 @@ void OnCreditsSliceLand(unsigned slice)
 
 bool CreditsShown()
 {
-    return CreditsScreen && IsChild(CreditsScreen);
+    return IsChild(CreditsScreenWindow);
 }
 
 void CreditsClick()
@@ -134,6 +141,7 @@ void CreditsClick()
     CreditsScreen->SetOnSliceBouncedBack(OnCreditsSliceLand);
     CreditsScreen->SetBorder(10, 10);
     AdoptChild(CreditsScreen, true, nullptr);
+    CreditsScreenWindow = CTVWindowRef(CreditsScreen);
     CreditsBackground = new CTVImage(CTVTexture::Get("graphics/dialog.png"), 0, 0, true);
     CreditsBackground->SetWindowName("CreditsBackground");
     CreditsBackground->SetBounds(0, 0, 600, 500);
@@ -156,6 +164,8 @@ void HideCreditsScreen()
     CreditsScreen->PopOut(0.333f, false, true);
     CreditsScreen->FadeBackground(0.5f, 1, kVeilStep);
     CreditsScreen = nullptr;
-    DestroyGameWindow(&CreditsTimer);
+    CreditsScreenWindow = CTVWindowRef();
+    DestroyGameWindow(CreditsTimerWindow);
+    CreditsTimer = nullptr;
     ResetActivityTimer();
 }

@@ -22,13 +22,15 @@ namespace {
 
 constexpr float kVeilStep = 0.025f;
 
+// Held with its adoption's identity too: gone after leaving, its address may serve a new window.
 CTVDialog* NewHighScoreDialog;
+CTVWindowRef NewHighScoreWindow;
 CTVImage* HighscoreMonkey;
 float maxExplosionLifetime;
 
 bool CardShown()
 {
-    return NewHighScoreDialog && IsChild(NewHighScoreDialog);
+    return NewHighScoreDialog && IsChild(NewHighScoreWindow);
 }
 
 // Fires count rockets from random points of the bottom edge; maxExplosionLifetime becomes the longest flight.
@@ -112,6 +114,7 @@ void TriggerNewHighscoreDialog()
     // Gone once it has left, so a card a spin leaves no window behind.
     NewHighScoreDialog->SetAutoDelete(true);
     AdoptChild(NewHighScoreDialog, true, nullptr);
+    NewHighScoreWindow = CTVWindowRef(NewHighScoreDialog);
     auto* back = new CTVImage(CTVTexture::Get("graphics/goodlians.png"), 0, 0, false);
     back->SetWindowName("newScoreBack");
     back->SetBounds(0, 0, 572, 500);

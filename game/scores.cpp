@@ -22,10 +22,12 @@ namespace {
 
 constexpr unsigned kNamesPerPage = kCreditsPageRows - 1;
 
+// Windows that go by themselves are held with their adoption's identity too, so that a new window
+// at a freed address is never taken for them.
 CTVSlicedDialog* HighScores;
+CTVWindowRef HighScoresWindow;
 CTVLabel* ScoreLabels[kHighScoreSlots];
-CTVFireworks* scoreRevealer;
-CTVFireworks* hideScoresFireworks;
+CTVWindowRef hideScoresFireworks;
 
 // The fire line has finished segment s: row s shows; after the last row the line burns out.
 void ShowHighScoreElement(CTVEmitter* emitter)
@@ -55,7 +57,7 @@ void HighScoreSliceLand(unsigned slice)
         HighScores->AdoptChild(label, true);
         ScoreLabels[i] = label;
     }
-    scoreRevealer = new CTVFireworks;
+    auto* scoreRevealer = new CTVFireworks;
     AdoptChild(scoreRevealer, true, HighScores);
     GenerateRevealLine(scoreRevealer, TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 400, kHighScoreSlots,
                        ShowHighScoreElement);
@@ -65,11 +67,12 @@ void ExitHighscoresMouseOver(TPoint const&)
 {
     if (!HighScoresShown() || IsChild(hideScoresFireworks))
         return;
-    hideScoresFireworks = new CTVFireworks;
-    AdoptChild(hideScoresFireworks, true, HighScores);
+    auto* sparks = new CTVFireworks;
+    AdoptChild(sparks, true, HighScores);
+    hideScoresFireworks = CTVWindowRef(sparks);
     auto* shape = new CTVShape;
     shape->LoadFromFile("resources/exithighscores.path");
-    hideScoresFireworks->GeneratePathFollower(TVec2(0, 0), 35, brightStar, shape, TColor(1, 0.5f, 0, 1));
+    sparks->GeneratePathFollower(TVec2(0, 0), 35, brightStar, shape, TColor(1, 0.5f, 0, 1));
 }
 
 unsigned CurrentCategorySize()
@@ -166,7 +169,7 @@ CTVEmitter* GenerateRevealLine(CTVFireworks* window, TVec2 const& offset, TVec2 
 
 bool HighScoresShown()
 {
-    return HighScores && IsChild(HighScores);
+    return IsChild(HighScoresWindow);
 }
 
 void ShowHighScores()
@@ -176,6 +179,7 @@ void ShowHighScores()
     HighScores = new CTVSlicedDialog;
     HighScores->SetBounds(0, 0, 800, 600);
     AdoptChild(HighScores, true, nullptr);
+    HighScoresWindow = CTVWindowRef(HighScores);
     auto* back = new CTVImage(CTVTexture::Get("graphics/hsback.jpg"), 0, 0, true);
     back->SetWindowName("HighScoresBack");
     back->SetBounds(0, 0, 800, 600);
@@ -200,5 +204,6 @@ void HideHighScores()
     PlayGameSound("sounds/buttonpress.ogg");
     HighScores->PopOut(0.333f, false, true);
     HighScores = nullptr;
+    HighScoresWindow = CTVWindowRef();
     ResetActivityTimer();
 }

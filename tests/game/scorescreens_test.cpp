@@ -12,6 +12,9 @@
 #include "Torvane/runtime/sliceddialog.h"
 #include "enginegamefixture.h"
 #include "game/scores.h"
+#include "game/features.h"
+#include "game/gamescreen.h"
+#include "game/menu.h"
 
 namespace {
 
@@ -177,6 +180,31 @@ TEST_F(CreditsScreenTest, ClosedWhileArrivingOrWithoutNamesNothingStays)
     CreditsClick();
     EXPECT_FALSE(CreditsShown());
     EXPECT_EQ(Screens("CreditsBackground"), 0u);
+}
+
+// Left alone on the menu, the player sees the table, then the credits over it; after the last page
+// of the last category both close and the menu is back.
+TEST_F(CreditsScreenTest, TheMenusAttractLoopShowsTheTableThenTheWholeRollAndReturns)
+{
+    InitializeMainMenu();
+    ASSERT_TRUE(RunUntil([] { return HighScoresShown(); }, 10000, kPageWaitMs));
+    EXPECT_FALSE(CreditsShown());
+    ASSERT_TRUE(RunUntil([] { return CreditsShown(); }, 10000, kPageWaitMs));
+    std::vector<unsigned> categories;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (CurrentName != 0 && (categories.empty() || categories.back() != CurrentCategory))
+                categories.push_back(CurrentCategory);
+            return !CreditsShown();
+        },
+        // Each page is written in about a second and stays 3 s: two pages and the close fit in this.
+        16000, kPageWaitMs));
+    EXPECT_EQ(categories, (std::vector<unsigned>{0, 1}));
+    EXPECT_FALSE(HighScoresShown());
+    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000,
+                         kWaitMs));
+    EXPECT_TRUE(MainMenuShown());
+    DestroyGameScreen();
 }
 
 }  // namespace
