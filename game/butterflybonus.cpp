@@ -357,9 +357,8 @@ void TriggerWildReels()
     for (unsigned i = 1; i <= 3; ++i) {
         DestroyGameWindow(&WildReels[i - 1]);
         auto* overlay = new CTVImage(CTVTexture::Get("graphics/featurewildcard.jpg"), 135, 384, true);
-        overlay->SetBounds(manifest::kReelArea.left + int(i * symbolWidth + 2), manifest::kReelArea.top, width,
-                           unsigned(manifest::kReelArea.Height()));
-        AdoptChild(overlay, true, nullptr);
+        overlay->SetBounds(int(float(i) * symbolWidth + 2), 0, width, reelSet->GetWindowHeight());
+        AdoptChild(overlay, true, reelSet);
         overlay->FadeIn(0.025f, true);
         WildReels[i - 1] = overlay;
     }
@@ -377,4 +376,12 @@ void DestroyWildReels()
 {
     for (CTVWindow*& overlay : WildReels)
         DestroyGameWindow(&overlay);
+}
+
+void LayWildReels()
+{
+    DestroyWildReels();
+    AddReelWildSymbol();
+    for (unsigned reel = 1; reel <= 3 && reel < reelSet->GetReelCount(); ++reel)
+        reelSet->SetReelItem(reel, 0, kReelWildSymbol);
 }
