@@ -255,9 +255,10 @@ void AddVersionLabel()
     AdoptChild(versionLabel, true, nullptr);
 }
 
-CTVImage* NewCapture()
+CTVImage* NewCapture(char const* name)
 {
     auto* capture = new CTVImage(CTVTexture::CreateBuffer(), 0, 0, true);
+    capture->SetWindowName(name);
     capture->SetBounds(0, 0, 800, 600);
     capture->CaptureScreen();
     return capture;
@@ -457,9 +458,9 @@ void FadeToGameScreen()
 {
     if (!IsChild(MenuLogo) || MenuLogo->GetCurrentTrajectoryStep() != 0)
         return;
-    menuBackBuffer = NewCapture();
+    menuBackBuffer = NewCapture("menuBackBuffer");
     ShowGameScreen();
-    menuFrontBuffer = NewCapture();
+    menuFrontBuffer = NewCapture("menuFrontBuffer");
     AdoptChild(menuBackBuffer, true, nullptr);
     AdoptChild(menuFrontBuffer, true, nullptr);
     menuFrontBuffer->SetScaling(TRect(360, 270, 80, 60), kWholeScreen, 40);

@@ -22,6 +22,7 @@
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
 #include "support/events.h"
@@ -32,7 +33,7 @@
 class BonusFlowTest : public GLScreenTest {
 protected:
     static constexpr unsigned kButterfly = 12;
-    static constexpr unsigned kTurnMs = 160;
+    static constexpr unsigned kTurnMs = 320;
 
     void SetUp() override
     {
@@ -50,16 +51,17 @@ protected:
         mManager->SetScreen(new TScreen);
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
-        auto* globalTimer = new CTVTimer;
-        AdoptChild(globalTimer, true, nullptr);
-        globalTimer->SetOnTickEvent(OnGlobalTimer);
-        globalTimer->SetInterval(1);
+        mGlobalTimer = new CTVTimer;
+        AdoptChild(mGlobalTimer, true, nullptr);
+        mGlobalTimer->SetOnTickEvent(OnGlobalTimer);
+        mGlobalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
-        // The menu, then the game screen as Play leaves it.
         InitializeMainMenu();
-        EmptyGlobalEvents();
-        ShowGameScreen();
-        ResetActivityTimer();
+        ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+        if (!mPlayFromMenu)
+            return;
+        PlayClick();
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
     }
     void TearDown() override
     {
@@ -133,6 +135,11 @@ protected:
     {
         return IsChild(ButterflyRevealers[0]) && ButterflyRevealers[0]->GetHotspotCount() == 1;
     }
+    // The game screen up and waiting for a spin.
+    static bool GameReady()
+    {
+        return !MainMenuShown() && IsChild(reelSet) && IsChild(GameTimer) && GameTimer->IsEnabled() && SpinEnabled();
+    }
     static bool BackInTheGame()
     {
         return !IsChild(ButterflyDialog) && IsChild(GameTimer) && GameTimer->IsEnabled();
@@ -142,5 +149,7 @@ protected:
     FakeTime mTime{1000};
     TWindowManager* mManager = nullptr;
     uint32_t mSeed = 12345;
+    bool mPlayFromMenu = true;  // false: the test starts on the menu
+    CTVTimer* mGlobalTimer = nullptr;
     double mStake = 0;  // what the spin into the bonus took from the score
 };
