@@ -21,6 +21,7 @@
 #include "core/platform.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/jackpotbonus.h"
@@ -503,6 +504,7 @@ void ReturnToMainMenu()
     StopAllMusic();
     StopAllSounds();
     UnloadGambles();
+    BankPendingWin();
     DestroyGameScreen();
     if (TWindow* root = GetRootWindow()) {
         CTVWindowSpider spider;
@@ -518,8 +520,6 @@ void ReturnToMainMenu()
 // The double-up and the roulette keep their histories across a return to the menu.
 void RemoveWindow(TWindow* window, void*)
 {
-    for (CTVWindow* gamble : {dynamic_cast<CTVWindow*>(GambleDoubleUp()), dynamic_cast<CTVWindow*>(GambleRoulette())})
-        if (gamble && gamble->Equals(window))
-            return;
-    DestroyGameWindow(&window);
+    if (!IsGambleWindow(window))
+        DestroyGameWindow(&window);
 }
