@@ -199,6 +199,15 @@ void CTVImage::Draw()
     mSheet->PaintAlpha(alpha, 0, 0, int(w), int(h), frame, 0, 0, mRotation, mFlipX, mFlipY);
 }
 
+// One upright frame of a picture without alpha, at full alpha, fills the window rectangle it is drawn into.
+bool CTVImage::DrawsOpaque() const
+{
+    std::shared_ptr<CTVTexture> image = mSheet->GetImage();
+    return image && !image->next && image->texture && image->texture->IsOpaque() && alpha >= 1 &&
+           mRotation == 0 && !mFlashing && mFadeDirection == 0 && mFrame >= 0 &&
+           mFrame < float(mSheet->GetPatternCount());
+}
+
 TPoint CTVImage::DesignPoint(TPoint const& point) const { return TPoint(ToDesignX(point.x), ToDesignY(point.y)); }
 
 bool CTVImage::OnMouseDown(TPoint const&)

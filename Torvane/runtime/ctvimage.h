@@ -30,6 +30,8 @@ public:
     char const* GetTypeName() const override { return "CTVImage"; }
     bool IsKindOf(intptr_t id) const override;
     void Draw() override;
+    bool DrawsOpaque() const override;
+    bool DrawsOnly() const override { return GetChildren().empty(); }
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;

@@ -73,6 +73,11 @@ bool TTexture::HasAlpha() const
     return mData->Has(TTextureData::kAlpha);
 }
 
+bool TTexture::IsOpaque() const
+{
+    return mData->Has(TTextureData::kOpaque);
+}
+
 bool TTexture::Lock(TColor32** pixels, unsigned int* pitch)
 {
     return mData->Lock(pixels, pitch);

@@ -30,7 +30,15 @@ struct TDrawSpec {
 // The storage of a texture's pixels; the OpenGL realisation is TGLTextureData.
 class TTextureData {
 public:
-    enum EFlags : uint8_t { kAlpha = 2, kAlphaFromFile = 4, kMipmap = 8, kSimple = 0x10, kInMemory = 0x20 };
+    // kOpaque: every image pixel has alpha 255, as loaded from a file without alpha; lost on any change.
+    enum EFlags : uint8_t {
+        kAlpha = 2,
+        kAlphaFromFile = 4,
+        kMipmap = 8,
+        kSimple = 0x10,
+        kInMemory = 0x20,
+        kOpaque = 0x40
+    };
 
     virtual ~TTextureData() = default;
     virtual void Release() = 0;
@@ -83,6 +91,7 @@ public:
     TPoint GetInternalSize();
     bool IsSimple() const;
     bool HasAlpha() const;
+    bool IsOpaque() const;
     bool Lock(TColor32** pixels, unsigned int* pitch);
     void Unlock();
     TTextureData* GetTextureData() const { return mData.get(); }

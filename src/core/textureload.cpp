@@ -112,6 +112,7 @@ bool TTextureData::LoadFile(char const* nameText, char const* alphaNameText)
     imageWidth = unsigned(color.width);
     imageHeight = unsigned(color.height);
     FillSurface(side, height, reinterpret_cast<TColor32*>(color.pixels));
+    Set(kOpaque, !alphaNameText && (!color.png || fileAlpha == 0));
     if (alphaNameText)
         alphaName = alpha;
     name = nameText;

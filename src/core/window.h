@@ -75,6 +75,10 @@ public:
     virtual void PostChildrenInit(TWindowStyle& style);
     virtual void Draw() {}
     virtual void PostDraw() {}
+    // True when Draw covers the whole window rectangle with opaque pixels.
+    virtual bool DrawsOpaque() const { return false; }
+    // True when drawing the window changes nothing but pixels, so it may be left out where it cannot be seen.
+    virtual bool DrawsOnly() const { return false; }
     virtual bool AdoptChild(TWindow* child, bool notify);
     virtual void OrphanChild(TWindow* child);
     virtual void OnParentModalPopped() {}
@@ -115,6 +119,8 @@ public:
     unsigned int GetWindowHeight() const;
     void GetClientRect(TRect* rect) const;
     void GetWindowRect(TRect* rect) const;
+    // True when the window draws opaque pixels over all of rect (screen pixels); its children may draw over them.
+    bool Hides(TRect const& rect) const;
     TRect const& GetRect() const { return mRect; }
     void ClientToScreen(TPoint* point) const;
     void ScreenToClient(TPoint* point) const;
@@ -160,6 +166,7 @@ private:
     // opaque and has the size of the cover window.
     void UpdateOpaque(TWindow const* cover);
     void DeliverUnhandled(TEvent const& event, bool focusDone);
+    TWindow const* FrontmostCover(TRect const& clip) const;
 
     static uintptr_t sWindowId;
 };

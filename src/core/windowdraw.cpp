@@ -19,12 +19,36 @@ bool TWindow::DoDraw(EDrawMode mode)
     renderer->PushViewport(screen);
     renderer->PushClippingRectangle(clip);
     Draw();
+    // Children behind one that hides the whole clip cannot be seen.
+    TWindow const* cover = FrontmostCover(TRect(int(clip.left), int(clip.top), int(clip.right), int(clip.bottom)));
+    bool hidden = cover != nullptr;
     for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
-        if (!((*it)->mFlags & kWindowModal))
+        hidden = hidden && *it != cover;
+        if (!((*it)->mFlags & kWindowModal) && !(hidden && (*it)->DrawsOnly()))
             (*it)->DoDraw(mode);
     }
     PostDraw();
     renderer->PopViewport();
     renderer->PopClippingRectangle();
     return true;
+}
+
+bool TWindow::Hides(TRect const& rect) const
+{
+    if (!(mFlags & kWindowShown))
+        return false;
+    TRect screen;
+    GetWindowRect(&screen);
+    if (screen.left > rect.left || screen.top > rect.top || screen.right < rect.right || screen.bottom < rect.bottom)
+        return false;
+    return DrawsOpaque();
+}
+
+TWindow const* TWindow::FrontmostCover(TRect const& clip) const
+{
+    for (TWindow const* child : mChildren) {
+        if (!(child->mFlags & kWindowModal) && child->Hides(clip))
+            return child;
+    }
+    return nullptr;
 }

@@ -57,6 +57,15 @@ void SetCombineColor(GLint function)
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, function);
 }
 
+// Normal blending of an opaque colour over anything writes the colour itself, so blending can be left off.
+bool AllOpaque(std::vector<unsigned char> const& colors)
+{
+    for (size_t i = 3; i < colors.size(); i += 4)
+        if (colors[i] != 255)
+            return false;
+    return true;
+}
+
 void LoadColor(GLenum face, GLenum name, TColor const& c)
 {
     GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -310,8 +319,12 @@ void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool
     glDepthFunc(GL_LEQUAL);
 }
 
+// Only 3-D drawing tests and writes depth, so a frame drawn in 2-D alone leaves the buffer clear.
 void TGLDisplayHandler::ClearDepth()
 {
+    if (!mDepthDirty)
+        return;
+    mDepthDirty = false;
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
@@ -368,7 +381,7 @@ bool TGLDisplayHandler::Begin3d()
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    mDepthTest = mDepthWrites = true;
+    mDepthTest = mDepthWrites = mDepthDirty = true;
     glEnable(GL_CULL_FACE);
     SetCullMode(TRenderer::kCullCounterClockwise);
     TMat4 projection = mProjection;
@@ -533,6 +546,9 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColorArray.data());
         glDisable(GL_LIGHTING);
+        if (textured && !coverage && mBlendMode == TRenderer::kBlendNormal && mSurface->Has(TTextureData::kOpaque) &&
+            AllOpaque(mColorArray))
+            glDisable(GL_BLEND);
         if (vertexType == TVertexSet::kColored)
             issue();
         else
@@ -714,6 +730,7 @@ void TGLDisplayHandler::EndRenderTarget()
         return;
     std::shared_ptr<TTexture> target = std::move(mRenderTarget);
     TTextureData* data = target->GetTextureData();
+    data->Set(TTextureData::kOpaque, false);
     int w = target->GetWidth(), h = target->GetHeight(), height = mDisplay.height;
     if (mRenderTargetMode == TRenderer::kCoverage) {
         CopyCoverageToAlpha(*target, w, h);

@@ -135,6 +135,8 @@ private:
     bool m3dMatrices = true;
     bool mDepthWrites = false;
     bool mDepthTest = false;
+    // Set once 3-D drawing may have written depth since the last clear; the frame starts clear.
+    bool mDepthDirty = false;
     std::vector<unsigned char> mColorArray;
     unsigned mWhiteTexture = 0;
 };

@@ -85,6 +85,7 @@ TColor32* TGLTextureData::Pixels() const
 
 bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 {
+    Set(kOpaque, false);
     mLevel = 0;
     unsigned displayWidth = 0;
     Handler()->GetDisplay(&displayWidth, nullptr, nullptr);
@@ -127,6 +128,7 @@ bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 // The buffer holds at least surface-width x surface-height pixels, rows width apart.
 bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor32* pixels)
 {
+    Set(kOpaque, false);
     if (Has(kInMemory)) {
         for (unsigned y = 0; y < imageHeight; ++y)
             std::memcpy(&mMemoryPixels[size_t(y) * surfaceWidth], pixels + size_t(y) * width,
@@ -152,6 +154,7 @@ bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor
 // The scratch buffer is cleared without the scissor, so the whole surface region is zero.
 void TGLTextureData::Clear()
 {
+    Set(kOpaque, false);
     if (Has(kInMemory)) {
         std::fill(mMemoryPixels.begin(), mMemoryPixels.end(), TColor32());
         return;
@@ -167,6 +170,7 @@ void TGLTextureData::Clear()
 
 bool TGLTextureData::Lock(TColor32** pixels, unsigned int* pitch)
 {
+    Set(kOpaque, false);
     if (!pixels || !pitch)
         return false;
     *pitch = surfaceWidth;
@@ -250,6 +254,8 @@ void TGLTextureData::CopyPixels(int x, int y, TRect const* source, std::shared_p
     handler->SetBlendMode(TRenderer::kBlendOpaque);
     glDisable(GL_BLEND);
     auto* target = dest ? static_cast<TGLTextureData*>(dest->GetTextureData()) : nullptr;
+    if (target)
+        target->Set(kOpaque, false);
     bool intoMemory = target && target->Has(kInMemory);
     if (Has(kInMemory) && target && !intoMemory)
         DrawSV(x, y, r, target);
@@ -348,6 +354,7 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
 // Fills go through the scratch buffer with blending off, so the colour's alpha is stored as given.
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color)
 {
+    Set(kOpaque, false);
     TColor c = color;
     if (!Has(kAlpha))
         c.a = 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/modalwindow.h"
 #include "core/platform.h"
@@ -145,6 +146,58 @@ TEST_F(WindowDrawTest, ChildrenAreDrawnBackToFrontInTheirOwnViewport)
     AddProbe(panel, "clipped", TRect(500, 500, 560, 560));
     EXPECT_TRUE(IdleAt(2000));
     EXPECT_THAT(mLog, ElementsAre("panel 100,100,300,300", "back 100,100,150,150", "front 110,120,160,170"));
+}
+
+// A probe that says it paints its whole rectangle opaque, or that its drawing has no other effect.
+class OpaqueProbe : public DrawProbe {
+public:
+    OpaqueProbe(ProbeLog* log, char const* name, TRect rect, bool opaque, bool drawsOnly)
+        : DrawProbe(log, name, rect), mOpaque(opaque), mDrawsOnly(drawsOnly)
+    {
+    }
+    bool DrawsOpaque() const override { return mOpaque; }
+    bool DrawsOnly() const override { return mDrawsOnly; }
+
+private:
+    bool mOpaque, mDrawsOnly;
+};
+
+TEST_F(WindowDrawTest, WhatAnOpaqueSiblingHidesIsLeftOutUnlessItsDrawingDoesMore)
+{
+    struct Case {
+        char const* what;
+        TRect cover;
+        bool shown;
+        std::vector<std::string> drawn;
+    };
+    std::vector<Case> const cases = {
+        {"the whole clip", TRect(0, 0, 200, 200), true,
+         {"panel 100,100,300,300", "state 100,100,300,300", "cover 100,100,300,300", "front 110,110,120,120"}},
+        {"beyond the clip", TRect(-50, -50, 250, 250), true,
+         {"panel 100,100,300,300", "state 100,100,300,300", "cover 50,50,350,350", "front 110,110,120,120"}},
+        {"part of the clip", TRect(0, 0, 200, 199), true,
+         {"panel 100,100,300,300", "state 100,100,300,300", "picture 100,100,300,300", "cover 100,100,300,299",
+          "front 110,110,120,120"}},
+        {"nothing while hidden", TRect(0, 0, 200, 200), false,
+         {"panel 100,100,300,300", "state 100,100,300,300", "picture 100,100,300,300", "front 110,110,120,120"}},
+    };
+    uint32_t now = 2000;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawProbe* panel = AddProbe(mScreen, "panel", TRect(100, 100, 300, 300));
+        panel->AdoptChild(new OpaqueProbe(&mLog, "state", TRect(0, 0, 200, 200), false, false), true);
+        panel->AdoptChild(new OpaqueProbe(&mLog, "picture", TRect(0, 0, 200, 200), false, true), true);
+        auto* cover = new OpaqueProbe(&mLog, "cover", c.cover, true, true);
+        panel->AdoptChild(cover, true);
+        if (!c.shown)
+            cover->SetFlags(0);
+        AddProbe(panel, "front", TRect(10, 10, 20, 20));
+        EXPECT_TRUE(IdleAt(now));
+        EXPECT_EQ(mLog, c.drawn);
+        mScreen->OrphanChild(panel);
+        delete panel;
+        now += 100;
+    }
 }
 
 TEST_F(WindowDrawTest, TheStackIsDrawnFromTheTopmostOpaqueFullScreenModal)

@@ -121,6 +121,40 @@ TEST_F(TextureLoadTest, MergedAlphaIsTheMaskRedAndRetriesJpegFirst)
     EXPECT_FALSE(TTexture::GetMerged("merge/a.jpg", "merge/none.png", 0));
 }
 
+// Only pictures whose files carry no alpha at all may be drawn without blending or hide what lies behind.
+TEST_F(TextureLoadTest, OpaqueOnlyFromAFileWithoutAlphaUntilThePixelsChange)
+{
+    AddFile("opaque/flat.jpg", FlatJpeg(8, 8, 10, 20, 30));
+    AddFile("opaque/mask.jpg", FlatJpeg(8, 8, 100, 100, 100));
+    AddFile("opaque/grey.png", GreyPng(4, 4, 9));
+    AddFile("opaque/rgba.png", RgbaPng(4, 4));
+    struct {
+        const char* name;
+        const char* mask;
+        unsigned flags;
+        bool opaque;
+    } cases[] = {
+        {"opaque/flat.jpg", nullptr, TTexture::kWithAlpha, true},
+        {"opaque/grey.png", nullptr, 0, true},
+        {"opaque/rgba.png", nullptr, 0, false},
+        {"opaque/rgba.png", nullptr, TTexture::kWithoutAlpha, false},
+        {"opaque/flat.jpg", "opaque/mask.jpg", 0, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << (c.mask ? c.mask : "") << " " << c.flags);
+        std::shared_ptr<TTexture> t = c.mask ? TTexture::GetMerged(c.name, c.mask, c.flags)
+                                             : TTexture::Get(c.name, c.flags);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->IsOpaque(), c.opaque);
+    }
+    std::shared_ptr<TTexture> edited = TTexture::Get("opaque/grey.png", 0);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    ASSERT_TRUE(edited->Lock(&pixels, &pitch));
+    edited->Unlock();
+    EXPECT_FALSE(edited->IsOpaque());
+}
+
 TEST_F(TextureLoadTest, CorruptFilesGiveNoTexture)
 {
     TBytes png = GreyPng(8, 8, 1);
