@@ -1,6 +1,8 @@
 // The main menu: its build-up, the attract loop, Play's transition to the game and the way back.
 #include "game/menu.h"
 
+#include <algorithm>
+
 #include "Torvane/machine/doubleupmodel.h"
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/machine/roulettemodel.h"
@@ -19,6 +21,8 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
+#include "game/butterflybonus.h"
+#include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamescreen.h"
@@ -261,6 +265,33 @@ CTVImage* NewCapture(char const* name)
     capture->SetBounds(0, 0, 800, 600);
     capture->CaptureScreen();
     return capture;
+}
+
+template <class... Window>
+void Forget(Window*&... windows)
+{
+    ((windows = nullptr), ...);
+}
+
+template <class Window, size_t n>
+void ForgetAll(Window* (&windows)[n])
+{
+    std::fill(windows, windows + n, nullptr);
+}
+
+// The windows of the game and its bonuses that a return to the menu destroys. A pointer kept to one
+// would pass IsChild again once a new window took its address.
+void ForgetGameWindows()
+{
+    Forget(ButterflyDialog, CoconutDialog, ClimbButtons, Monkey1, Monkey2, Monkey3, MonkeyArrow, CFHelp, CFWin);
+    Forget(JackpotBack, JackpotFrame, AmountLabel, JackpotTimerLabel, JackpotMonkey, JackpotHelp, WonAmount);
+    Forget(TutorialImage, TutorialLabel, NextTutorial, PrevTutorial, CloseTutorial, TutorialHighlight);
+    Forget(GameLogo, LoadingBar);
+    ForgetAll(ButterflyRevealers);
+    ForgetAll(Coconuts);
+    ForgetAll(Boulders);
+    ForgetAll(Crates);
+    ForgetAll(WildReels);
 }
 
 // The attract loop closes its screens without their button sounds.
@@ -512,6 +543,7 @@ void ReturnToMainMenu()
     GameTimer = nullptr;
     TutorialDialog = nullptr;
     JackpotDialog = nullptr;
+    ForgetGameWindows();
     InitializeMainMenu();
 }
 

@@ -22,6 +22,7 @@
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
 #include "support/events.h"
@@ -50,12 +51,19 @@ protected:
         mManager->SetScreen(new TScreen);
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
+        // As the engine's start adopts it: outside the game's windows, so no menu return removes it.
         auto* globalTimer = new CTVTimer;
-        AdoptChild(globalTimer, true, nullptr);
+        mManager->GetScreen()->AdoptChild(globalTimer, true);
         globalTimer->SetOnTickEvent(OnGlobalTimer);
         globalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
+        // The game screen over the menu, without waiting for the menu's logo drop and Play. The menu
+        // still counts as shown, so the tutorial deals its first card here, but its timer is held:
+        // no attract screen comes over the game.
         InitializeMainMenu();
+        EmptyGlobalEvents();
+        ShowGameScreen();
+        MainMenuTimer->Disable();
         ResetActivityTimer();
     }
     void TearDown() override

@@ -6,6 +6,8 @@
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/machine/ctvroulette.h"
 #include "Torvane/runtime/ctvdialog.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamescreen.h"
@@ -119,6 +121,25 @@ TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
     EXPECT_FALSE(doubleUp->IsEnabled());
     EXPECT_EQ(CountNamed("GameLogo"), 0u);
     EXPECT_EQ(CountNamed("VTLogo"), 0u);
+}
+
+// A pointer kept to a destroyed bonus window would pass for alive once a new window took its address.
+TEST_F(MenuFlow, ReturningMidBonusLeavesNoPointerToItsWindows)
+{
+    StartToMenu();
+    PlayToGame();
+    InitializeButterflyFeature();
+    ASSERT_TRUE(RunUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
+    PressFunctionKey(kMainMenuKey);
+    Run(kTurn);
+    ASSERT_TRUE(MainMenuShown());
+    EXPECT_EQ(ButterflyDialog, nullptr);
+    for (CTVImage* card : ButterflyRevealers)
+        EXPECT_EQ(card, nullptr);
+    EXPECT_EQ(GameTimer, nullptr);
+    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+    PlayToGame();
+    EXPECT_FALSE(IsChild(ButterflyDialog));
 }
 
 TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)

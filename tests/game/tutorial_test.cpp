@@ -11,6 +11,7 @@
 #include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/tutorial.h"
 #include "game/tutorialpages.h"
@@ -100,9 +101,10 @@ TEST_F(TutorialTest, ButtonsWorkOnlyAfterThePageDelay)
     RunEvents(600);
     Press(PrevTutorial);
     EXPECT_EQ(currentTutorial, 1);
-    RunEvents(110);
-    Press(PrevTutorial);
-    EXPECT_EQ(currentTutorial, 1);
+    // Page 1 away from the menu goes back to it, which takes the card and its buttons away until
+    // the menu deals the card again.
+    EXPECT_FALSE(TutorialCardShown());
+    EXPECT_EQ(PrevTutorial, nullptr);
 }
 
 TEST_F(TutorialTest, LastPagesBringButtonsAtOnceThenClose)
