@@ -547,11 +547,13 @@ void ReturnToMainMenu()
     InitializeMainMenu();
 }
 
-// The double-up and the roulette keep their histories across a return to the menu.
+// The double-up and the roulette keep their histories across a return to the menu: a window of the
+// root stays when it is one of them or holds one, through its dialog or its modal trap.
 void RemoveWindow(TWindow* window, void*)
 {
-    for (CTVWindow* gamble : {dynamic_cast<CTVWindow*>(GambleDoubleUp()), dynamic_cast<CTVWindow*>(GambleRoulette())})
-        if (gamble && gamble->Equals(window))
-            return;
+    for (TWindow* gamble : {dynamic_cast<TWindow*>(GambleDoubleUp()), dynamic_cast<TWindow*>(GambleRoulette())})
+        for (TWindow* holder = gamble; holder; holder = holder->GetParent())
+            if (holder == window)
+                return;
     DestroyGameWindow(&window);
 }

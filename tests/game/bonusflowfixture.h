@@ -33,7 +33,7 @@
 class BonusFlowTest : public GLScreenTest {
 protected:
     static constexpr unsigned kButterfly = 12;
-    static constexpr unsigned kTurnMs = 160;
+    static constexpr unsigned kTurnMs = 320;
 
     void SetUp() override
     {
@@ -51,20 +51,19 @@ protected:
         mManager->SetScreen(new TScreen);
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
-        // As the engine's start adopts it: outside the game's windows, so no menu return removes it.
+        // The engine's 1-ms timer that counts down the global events, adopted as its start-up does:
+        // outside the engine's own windows, so no return to the menu takes it away.
         auto* globalTimer = new CTVTimer;
         mManager->GetScreen()->AdoptChild(globalTimer, true);
         globalTimer->SetOnTickEvent(OnGlobalTimer);
         globalTimer->SetInterval(1);
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
-        // The game screen over the menu, without waiting for the menu's logo drop and Play. The menu
-        // still counts as shown, so the tutorial deals its first card here, but its timer is held:
-        // no attract screen comes over the game.
         InitializeMainMenu();
-        EmptyGlobalEvents();
-        ShowGameScreen();
-        MainMenuTimer->Disable();
-        ResetActivityTimer();
+        ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+        if (!mPlayFromMenu)
+            return;
+        PlayClick();
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
     }
     void TearDown() override
     {
@@ -138,6 +137,11 @@ protected:
     {
         return IsChild(ButterflyRevealers[0]) && ButterflyRevealers[0]->GetHotspotCount() == 1;
     }
+    // The game screen up and waiting for a spin.
+    static bool GameReady()
+    {
+        return !MainMenuShown() && IsChild(reelSet) && IsChild(GameTimer) && GameTimer->IsEnabled() && SpinEnabled();
+    }
     static bool BackInTheGame()
     {
         return !IsChild(ButterflyDialog) && IsChild(GameTimer) && GameTimer->IsEnabled();
@@ -147,5 +151,6 @@ protected:
     FakeTime mTime{1000};
     TWindowManager* mManager = nullptr;
     uint32_t mSeed = 12345;
+    bool mPlayFromMenu = true;  // false: the test starts on the menu
     double mStake = 0;  // what the spin into the bonus took from the score
 };

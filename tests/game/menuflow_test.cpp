@@ -28,15 +28,15 @@ protected:
     void StartToMenu()
     {
         LoadingProc();
-        ASSERT_LT(RunUntil(MainMenuShown), 5000u);
-        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+        ASSERT_LT(TimeUntil(MainMenuShown), 5000u);
+        ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 2000u);
     }
     // Play, until the game screen has grown over the menu's picture.
     void PlayToGame(unsigned step = kTurn)
     {
         Click(kPlayX, kPlayY);
         ASSERT_FALSE(MainMenuShown());
-        ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
+        ASSERT_LT(TimeUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     EXPECT_EQ(CountNamed("VTSlices"), 1u);
     EXPECT_FALSE(MainMenuShown());
     // Without a splash picture the logo's 1600-ms slices lead straight to the menu.
-    const unsigned toMenu = RunUntil(MainMenuShown);
+    const unsigned toMenu = TimeUntil(MainMenuShown);
     EXPECT_GE(toMenu, 1600u);
     EXPECT_LT(toMenu, 4000u);
     EXPECT_FALSE(StartupSlices);
@@ -57,12 +57,12 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     EXPECT_EQ(CountNamed("playButton"), 0u);
 
     // A click where Play will be does nothing before the buttons exist.
-    Run(1000);
+    Run(1000, kTurn);
     Click(kPlayX, kPlayY);
     EXPECT_TRUE(MainMenuShown());
-    EXPECT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 600u);
+    EXPECT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 600u);
     // The game screen waits for the logo's last step; on the bounce's later steps nothing happens.
-    Run(400);
+    Run(400, kTurn);
     FadeToGameScreen();
     EXPECT_EQ(reelSet, nullptr);
     EXPECT_EQ(CountNamed("menuBackBuffer"), 0u);
@@ -90,7 +90,7 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     EXPECT_EQ(flying, 2u);
 
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn);
+    Run(kTurn, kTurn);
     EXPECT_TRUE(MainMenuShown());
     EXPECT_EQ(reelSet, nullptr);
     EXPECT_EQ(GameTimer, nullptr);
@@ -99,7 +99,7 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
     // The same key on the menu does nothing.
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn);
+    Run(kTurn, kTurn);
     EXPECT_EQ(CountNamed("MenuLogo"), 1u);
 }
 
@@ -114,7 +114,7 @@ TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
     GambleClick();
     ASSERT_TRUE(GambleIsOpen());
     ReturnToMainMenu();
-    Run(kTurn);
+    Run(kTurn, kTurn);
     EXPECT_FALSE(GambleIsOpen());
     EXPECT_EQ(dynamic_cast<TWindow*>(GambleDoubleUp()), doubleUp);
     EXPECT_EQ(dynamic_cast<TWindow*>(GambleRoulette()), roulette);
@@ -129,15 +129,15 @@ TEST_F(MenuFlow, ReturningMidBonusLeavesNoPointerToItsWindows)
     StartToMenu();
     PlayToGame();
     InitializeButterflyFeature();
-    ASSERT_TRUE(RunUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
+    ASSERT_TRUE(TimeUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn);
+    Run(kTurn, kTurn);
     ASSERT_TRUE(MainMenuShown());
     EXPECT_EQ(ButterflyDialog, nullptr);
     for (CTVImage* card : ButterflyRevealers)
         EXPECT_EQ(card, nullptr);
     EXPECT_EQ(GameTimer, nullptr);
-    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+    ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 2000u);
     PlayToGame();
     EXPECT_FALSE(IsChild(ButterflyDialog));
 }
@@ -146,12 +146,12 @@ TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)
 {
     StartToMenu();
     PlayToGame();
-    ReleaseKey('P');
+    Key('P');
     ASSERT_TRUE(IsPaused());
     PressFunctionKey(kMainMenuKey);
     EXPECT_FALSE(MainMenuShown());
     EXPECT_TRUE(reelSet);
-    ReleaseKey('P');
+    Key('P');
     EXPECT_FALSE(IsPaused());
 }
 
@@ -167,9 +167,9 @@ TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
         SpinClick();
         Run(500, kLongTurn);
         PressFunctionKey(kMainMenuKey);
-        Run(kTurn);
+        Run(kTurn, kTurn);
         ASSERT_TRUE(MainMenuShown()) << trip;
-        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
+        ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
     }
     EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
     EXPECT_EQ(CountNamed("spinButton"), 0u);
@@ -178,14 +178,14 @@ TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
 TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
 {
     StartToMenu();
-    CTVWindow* strip = FindNamed("MenuButtons");
+    CTVWindow* strip = FindNamed<CTVWindow>("MenuButtons");
     ASSERT_TRUE(strip);
     const size_t before = strip->GetChildren().size();
     Hover(kPlayX, kPlayY);
     Hover(kPlayX + 10, kPlayY);
     EXPECT_EQ(strip->GetChildren().size(), before + 1);
     Hover(400, 200);
-    Run(1000);
+    Run(1000, kTurn);
     EXPECT_EQ(strip->GetChildren().size(), before + 1);
     Hover(600, 500);
     EXPECT_EQ(strip->GetChildren().size(), before + 2);
@@ -194,21 +194,21 @@ TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
 TEST_F(MenuFlow, MenuKeysReachTheirScreens)
 {
     StartToMenu();
-    ReleaseKey('H');
-    Run(kTurn);
+    Key('H');
+    Run(kTurn, kTurn);
     EXPECT_TRUE(HighScoresShown());
-    ReleaseKey('P');
+    Key('P');
     EXPECT_TRUE(IsPaused());
-    ReleaseKey('P');
+    Key('P');
     EXPECT_FALSE(IsPaused());
 }
 
 TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSeconds)
 {
     StartToMenu();
-    Run(5000);
+    Run(5000, kTurn);
     EXPECT_FALSE(HighScoresShown());
-    EXPECT_LT(RunUntil(HighScoresShown), 2500u);
+    EXPECT_LT(TimeUntil(HighScoresShown), 2500u);
     EXPECT_TRUE(MainMenuShown());
 }
 

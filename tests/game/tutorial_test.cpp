@@ -11,7 +11,6 @@
 #include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamestate.h"
-#include "game/menu.h"
 #include "game/pays.h"
 #include "game/tutorial.h"
 #include "game/tutorialpages.h"
@@ -182,14 +181,20 @@ TEST_F(TutorialTest, ButterflyScreenOpensAndTheCoconutPageOpensTheStaticCoconutS
 // The tutorial over the running game: the bonus screens it opens come up under the card.
 class TutorialFlowTest : public BonusFlowTest {
 protected:
+    TutorialFlowTest() { mPlayFromMenu = false; }
     void TearDown() override
     {
         CloseTutorials();
         BonusFlowTest::TearDown();
     }
+    // The player's way in: the menu's Tutorials button, then the second page starts the game; from
+    // there the test turns to the page.
     void Open(unsigned page)
     {
-        ShowFirstTutorial();
+        TutorialsClick();
+        ASSERT_TRUE(TutorialCardShown());
+        ShowNextTutorial();
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
         currentTutorial = uint8_t(page - 1);
         ShowNextTutorial();
     }
@@ -230,6 +235,19 @@ TEST_F(TutorialFlowTest, TheJackpotPageReopensAClosedButterflyScreenAndThenOpens
     ASSERT_TRUE(RunUntil([] { return IsChild(JackpotDialog); }, 1500));
     EXPECT_TRUE(IsChild(ButterflyDialog));
     EXPECT_EQ(ClickNextOnCard(), 14u);
+}
+
+TEST_F(TutorialFlowTest, ATutorialClosedOnTheJackpotPageLeavesTheNextRealButterflyToThePlayer)
+{
+    Open(13);
+    CloseTutorials();
+    ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+    PlayClick();
+    ASSERT_TRUE(RunUntil(GameReady, 10000));
+    ASSERT_TRUE(DealButterflyPrize(3));
+    EXPECT_FALSE(ForcedJackpot);
+    EXPECT_TRUE(RunUntil(CardsArmed, 5000));
+    EXPECT_FALSE(IsChild(JackpotDialog));
 }
 
 }  // namespace
