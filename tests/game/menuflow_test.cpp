@@ -203,13 +203,20 @@ TEST_F(MenuFlow, MenuKeysReachTheirScreens)
     EXPECT_FALSE(IsPaused());
 }
 
-TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSeconds)
+TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSecondsAndInputHoldsIt)
 {
     StartToMenu();
+    Run(5000, kTurn);
+    Hover(400, 100);
     Run(5000, kTurn);
     EXPECT_FALSE(HighScoresShown());
     EXPECT_LT(TimeUntil(HighScoresShown), 2500u);
     EXPECT_TRUE(MainMenuShown());
+    // Seven more idle seconds bring the credits over the table.
+    EXPECT_FALSE(CreditsShown());
+    Run(5000, kTurn);
+    EXPECT_FALSE(CreditsShown());
+    EXPECT_LT(TimeUntil(CreditsShown), 2500u);
 }
 
 }  // namespace
