@@ -15,6 +15,7 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/scores.h"
+#include "game/shelldialogs.h"
 #include "game/spin.h"
 #include "menuflowfixture.h"
 
@@ -101,6 +102,28 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     PressFunctionKey(kMainMenuKey);
     Run(kTurn, kTurn);
     EXPECT_EQ(CountNamed("MenuLogo"), 1u);
+}
+
+TEST_F(MenuFlow, TheQuitQuestionsMainMenuButtonGoesBackAndPlayStillWorks)
+{
+    StartToMenu();
+    PlayToGame();
+    Key(27);
+    ASSERT_TRUE(TimeUntil(QuitQuestionShown) < 1000u);
+    Run(1500, kTurn);
+    Click(400, 278);
+    EXPECT_LT(TimeUntil(MainMenuShown, 5000), 5000u);
+    EXPECT_EQ(reelSet, nullptr);
+    ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }, 3000), 3000u);
+    // The question over the menu has no way back to it.
+    Key(27);
+    Run(1500, kTurn);
+    EXPECT_TRUE(QuitQuestionShown());
+    EXPECT_EQ(CountNamed("dialogBack"), 1u);
+    Click(400, 210);
+    EXPECT_LT(TimeUntil([] { return CountNamed("dialogBack") == 0; }, 3000), 3000u);
+    PlayToGame();
+    EXPECT_TRUE(GameTimer && IsChild(GameTimer));
 }
 
 TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
