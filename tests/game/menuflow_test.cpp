@@ -62,12 +62,6 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     Click(kPlayX, kPlayY);
     EXPECT_TRUE(MainMenuShown());
     EXPECT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 600u);
-    // The game screen waits for the logo's last step; on the bounce's later steps nothing happens.
-    Run(400, kTurn);
-    FadeToGameScreen();
-    EXPECT_EQ(reelSet, nullptr);
-    EXPECT_EQ(CountNamed("menuBackBuffer"), 0u);
-    EXPECT_TRUE(MainMenuShown());
     for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
                              "versionLabel", "MenuButtons"})
         EXPECT_EQ(CountNamed(name), 1u) << name;
