@@ -24,6 +24,7 @@
 #include "game/jackpotbonus.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/tutorial.h"
 
 CTVDialog* ButterflyDialog = nullptr;
 CTVImage* ButterflyRevealers[kButterflyCards];
@@ -196,6 +197,8 @@ void InitializeButterflyFeature()
     back->SetScaling(TRect(-950, -1730, 8000, 6000), TRect(0, 0, 800, 600), 100);
     back->SetOnTransformationEnd(FillButterflyScreen);
     PlayGameSound("sounds/qwoosh.ogg");
+    if (ShowTutorial)
+        BringTutorialToFront();
 }
 
 void FillButterflyScreen()
@@ -222,7 +225,16 @@ void FillButterflyScreen()
     for (uint8_t& awarded : BonusAwarded)
         awarded = 0;
     ButterflyRevealers[kButterflyCards - 1]->SetOnAnimationEnd(ActivateButterflyHotspots);
-    ForcedJackpot = false;
+    // The tutorial's jackpot page asked for this dealing: it shows the coconut prize taken back and
+    // then the jackpot prize, without a turn of the player's. A request left by a tutorial closed
+    // since is dropped: the demonstration would clear a real bonus's cards for good.
+    if (ForcedJackpot) {
+        ForcedJackpot = false;
+        if (TutorialCardShown()) {
+            ShowCoconutWonTutorial();
+            ShowJackpotFeatureTutorial();
+        }
+    }
 }
 
 void ActivateButterflyHotspots()
@@ -345,9 +357,8 @@ void TriggerWildReels()
     for (unsigned i = 1; i <= 3; ++i) {
         DestroyGameWindow(&WildReels[i - 1]);
         auto* overlay = new CTVImage(CTVTexture::Get("graphics/featurewildcard.jpg"), 135, 384, true);
-        overlay->SetBounds(manifest::kReelArea.left + int(i * symbolWidth + 2), manifest::kReelArea.top, width,
-                           unsigned(manifest::kReelArea.Height()));
-        AdoptChild(overlay, true, nullptr);
+        overlay->SetBounds(int(float(i) * symbolWidth + 2), 0, width, reelSet->GetWindowHeight());
+        AdoptChild(overlay, true, reelSet);
         overlay->FadeIn(0.025f, true);
         WildReels[i - 1] = overlay;
     }
@@ -365,4 +376,12 @@ void DestroyWildReels()
 {
     for (CTVWindow*& overlay : WildReels)
         DestroyGameWindow(&overlay);
+}
+
+void LayWildReels()
+{
+    DestroyWildReels();
+    AddReelWildSymbol();
+    for (unsigned reel = 1; reel <= 3 && reel < reelSet->GetReelCount(); ++reel)
+        reelSet->SetReelItem(reel, 0, kReelWildSymbol);
 }

@@ -19,6 +19,7 @@
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/spin.h"
+#include "game/tutorial.h"
 
 CTVTileDialog* CoconutDialog = nullptr;
 CTVImage* ClimbButtons = nullptr;
@@ -396,4 +397,5 @@ void TriggerStaticCoconut()
 {
     ActivateCoconutFeature();
     CoconutDialog->SetOnTransitionEnd(nullptr);
+    BringTutorialToFront();
 }

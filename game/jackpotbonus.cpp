@@ -29,6 +29,7 @@
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/tutorial.h"
 
 CTVSlicedDialog* JackpotDialog = nullptr;
 CTVImage* JackpotBack = nullptr;
@@ -66,6 +67,7 @@ constexpr int kBoulderColumnsX[5] = {45, 205, 365, 525, 685};
 constexpr int kBoulderFlightStartY[3] = {-1650, -1000, 1300};
 constexpr int kCrateColumnsX[4] = {75, 275, 475, 675};
 constexpr float kCrateShowMs = 5000;
+constexpr int32_t kRaceMs = 35000;
 
 // The jackpot multiplier's effect, shown and paid.
 double JackpotWon()
@@ -132,12 +134,12 @@ void ShowAmount()
     AmountLabel->SetCaption(text);
 }
 
-void ShowTimeLeft()
+void ShowTimeLeft(int32_t ms)
 {
     if (!Live(JackpotTimerLabel))
         return;
     char text[64];
-    std::snprintf(text, sizeof text, "%d seconds", int(TimeLeft / 1000));
+    std::snprintf(text, sizeof text, "%d seconds", int(ms / 1000));
     JackpotTimerLabel->SetCaption(text);
 }
 
@@ -367,7 +369,7 @@ void ActivateJackpotFeature()
     AmountLabel->SetAlignment(5);
     AmountLabel->SetBounds(585, 40, 138, 46);
     AmountLabel->SetFont(VerdanaMed, 20);
-    JackpotTimerLabel = new CTVLabel("30 seconds");
+    JackpotTimerLabel = new CTVLabel("");
     JackpotTimerLabel->SetFont(VerdanaMed, 20);
     JackpotTimerLabel->SetAlignment(5);
     JackpotTimerLabel->SetBounds(60, 547, 98, 24);
@@ -382,6 +384,8 @@ void ActivateJackpotFeature()
     AdoptChild(JackpotTimerLabel, true, JackpotDialog);
     JackpotMultiplier = 1;
     ShowAmount();
+    // The clock the race will start from, so the count-down begins where the label stood.
+    ShowTimeLeft(kRaceMs);
     BuildCrates();
     AdoptChild(JackpotMonkey, true, JackpotDialog);
     AdoptChild(JackpotFrame, true, JackpotDialog);
@@ -448,7 +452,7 @@ void StartGameplay()
             boulder->SetAnimation(true, true, false);
     BoulderSpeedMultiplier = 1;
     JackpotMultiplier = 1;
-    TimeLeft = 35000;
+    TimeLeft = kRaceMs;
     StopRace();
     RegisterGlobalEvent(UpdateJackpotTimer, 16, true);
     RegisterGlobalEvent(UpdateBoulders, 16, true);
@@ -490,7 +494,7 @@ void UpdateJackpotTimer()
         LoseJackpot("graphics/jackpotlosttime.png");
     }
     ShowAmount();
-    ShowTimeLeft();
+    ShowTimeLeft(TimeLeft);
 }
 
 void UpdateBoulders()
@@ -639,6 +643,7 @@ void TriggerStaticJackpot()
 {
     ShowTutorial = true;
     ActivateJackpotFeature();
+    BringTutorialToFront();
 }
 
 void JackpotHelpMouseOver(TPoint const&)

@@ -26,6 +26,7 @@
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/jackpotbonus.h"
+#include "game/menu.h"
 #include "game/options.h"
 #include "game/pays.h"
 #include "game/tutorialpages.h"
@@ -75,6 +76,7 @@ void SetButtonHandlers(void (*next)(), void (*prev)(), void (*close)())
 // The card glides to the page's place and a fresh highlight darkens all but what the page is about.
 void LayPage(TutorialLayout const& layout)
 {
+    DestroyGameWindow(&TutorialHighlight);
     if (!IsChild(TutorialDialog) || !IsChild(TutorialImage))
         return;
     TRect const& at = TutorialImage->GetBounds();
@@ -151,8 +153,14 @@ void OpenGambleUnderCard()
 {
     if (!GambleIsOpen())
         GambleClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
+}
+
+// The menu deals a fresh card once it is up, because the tutorial flag outlives the return.
+void RestartOnMenu()
+{
+    ReturnToMainMenu();
+    ShowTutorial = true;
 }
 
 using PageOperation = void (*)();
@@ -184,6 +192,12 @@ const PageOperation kPages[kTutorialPages] = {
 };
 
 }  // namespace
+
+void BringTutorialToFront()
+{
+    if (IsChild(TutorialDialog))
+        TutorialDialog->BringToFront();
+}
 
 bool TutorialCardShown()
 {
@@ -248,6 +262,11 @@ void ActivateTutorial()
         TutorialLabel->SetCaption(PageText(currentTutorial).c_str());
     DestroyGameWindow(&TutorialHighlight);
 
+    if (currentTutorial == 1 && !MainMenuShown()) {
+        // The return destroys this card, so nothing may be registered for it.
+        RestartOnMenu();
+        return;
+    }
     if (currentTutorial == 22) {
         ResetTutorialButtons();
         if (CTVRoulette* roulette = LiveRoulette())
@@ -271,6 +290,8 @@ void CloseTutorials()
     DestroyGameWindow(&TutorialHighlight);
     if (IsChild(TutorialDialog)) {
         TutorialDialog->SetAutoDelete(true);
+        if (!MainMenuShown())
+            TutorialDialog->SetOnFadeEnd(ReturnToMainMenu);
         TutorialDialog->FadeOut(0.0f);
     }
     TutorialDialog = nullptr;
@@ -279,9 +300,15 @@ void CloseTutorials()
     NextTutorial = PrevTutorial = CloseTutorial = nullptr;
 }
 
+// From the menu the game starts first and the menu's transition lays the page once the reels are up.
 void ShowSpinTutorial()
 {
-    ContinueSpinTutorial();
+    if (!MainMenuShown()) {
+        ContinueSpinTutorial();
+        return;
+    }
+    PlayClick();
+    ShowTutorial = true;
 }
 
 void ContinueSpinTutorial()
@@ -374,7 +401,6 @@ void ShowJackpotFeatureTutorial()
         return;
     }
     ShowButterflyFeatureTutorial();
-    DestroyGameWindow(&TutorialHighlight);
     LayPage(TutorialPageLayout(13));
     ForcedJackpot = true;
 }
@@ -441,8 +467,7 @@ void ShowRouletteTutorial()
         roulette->StopWheel();
     else
         RouletteClick();
-    if (IsChild(TutorialDialog))
-        TutorialDialog->BringToFront();
+    BringTutorialToFront();
 }
 
 void ShowRouletteSelectionTutorial()
@@ -452,4 +477,11 @@ void ShowRouletteSelectionTutorial()
         roulette->SpinWheel();
 }
 
-void TutorialsClick() {}
+void TutorialsClick()
+{
+    if (MainMenuShown()) {
+        ShowFirstTutorial();
+        return;
+    }
+    RestartOnMenu();
+}

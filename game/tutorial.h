@@ -24,6 +24,8 @@ void ActivateTutorial();
 void ResetTutorialButtons();
 void CloseTutorials();
 void ContinueSpinTutorial();
+// Puts the card over a screen that opened under it, so its buttons stay in reach.
+void BringTutorialToFront();
 
 void ShowSpinTutorial();
 void ShowPaylinesTutorial();

@@ -54,10 +54,11 @@ TEST(JackpotBoxes, TouchingEdgesCollide)
     }
 }
 
-TEST_F(JackpotTest, TheClockReadsThirtyUntilTheRaceAndThenRunsFromThirtyFive)
+TEST_F(JackpotTest, TheClockShowsTheRacesLengthUntilItStartsAndThenCountsDown)
 {
+    TimeLeft = 0;  // left by an earlier chase
     ActivateJackpotFeature();
-    EXPECT_STREQ(JackpotTimerLabel->GetCaption(), "30 seconds");
+    EXPECT_STREQ(JackpotTimerLabel->GetCaption(), "35 seconds");
     StartGameplay();
     ClearPath();
     Steps(1);

@@ -15,6 +15,9 @@
 #include "game/tutorial.h"
 #include "game/tutorialpages.h"
 #include "bonusfixture.h"
+#include "bonusflowfixture.h"
+#include "game/jackpotbonus.h"
+#include "Torvane/runtime/sliceddialog.h"
 
 namespace {
 
@@ -172,6 +175,78 @@ TEST_F(TutorialTest, ButterflyScreenOpensAndTheCoconutPageOpensTheStaticCoconutS
     EXPECT_TRUE(IsChild(CoconutDialog));
     ShowNextTutorial();
     EXPECT_FALSE(IsChild(CoconutDialog));
+}
+
+// The tutorial over the running game: the bonus screens it opens come up under the card.
+class TutorialFlowTest : public BonusFlowTest {
+protected:
+    TutorialFlowTest() { mPlayFromMenu = false; }
+    void TearDown() override
+    {
+        CloseTutorials();
+        BonusFlowTest::TearDown();
+    }
+    // The player's way in: the menu's Tutorials button, then the second page starts the game; from
+    // there the test turns to the page.
+    void Open(unsigned page)
+    {
+        TutorialsClick();
+        ASSERT_TRUE(TutorialCardShown());
+        ShowNextTutorial();
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
+        currentTutorial = uint8_t(page - 1);
+        ShowNextTutorial();
+    }
+    // Waits for the page's buttons, then clicks Next where the card shows it; the page it led to.
+    unsigned ClickNextOnCard()
+    {
+        RunUntil([] { return false; }, TutorialPageLayout(currentTutorial).buttonsDelayMs + 400);
+        TutorialLayout const& layout = TutorialPageLayout(currentTutorial);
+        Click(layout.cardX + 146 + 47, layout.cardY + 203 + 12);
+        return currentTutorial;
+    }
+    static bool Dealt() { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }
+};
+
+TEST_F(TutorialFlowTest, TheCardStaysInReachOverEachBonusScreenItOpens)
+{
+    Open(9);
+    ASSERT_TRUE(RunUntil(Dealt, 5000));
+    EXPECT_EQ(ClickNextOnCard(), 10u);
+    EXPECT_EQ(ClickNextOnCard(), 11u);
+    ASSERT_TRUE(RunUntil([] { return IsChild(CoconutDialog); }, 2000));
+    EXPECT_EQ(ClickNextOnCard(), 12u);
+    EXPECT_FALSE(IsChild(CoconutDialog));
+    EXPECT_EQ(ClickNextOnCard(), 13u);
+    ASSERT_TRUE(RunUntil([] { return IsChild(JackpotDialog); }, 2000));
+    EXPECT_EQ(ClickNextOnCard(), 14u);
+}
+
+TEST_F(TutorialFlowTest, TheJackpotPageReopensAClosedButterflyScreenAndThenOpensTheJackpot)
+{
+    Open(13);
+    EXPECT_TRUE(ForcedJackpot);
+    ASSERT_TRUE(RunUntil(Dealt, 5000));
+    EXPECT_FALSE(ForcedJackpot);
+    EXPECT_EQ(currentTutorial, 13u);
+    EXPECT_EQ(ButterflyRevealers[1]->GetAnimation()->GetImage()->texture,
+              CTVTexture::Get("graphics/bonus-jplay.jpg")->texture);
+    ASSERT_TRUE(RunUntil([] { return IsChild(JackpotDialog); }, 1500));
+    EXPECT_TRUE(IsChild(ButterflyDialog));
+    EXPECT_EQ(ClickNextOnCard(), 14u);
+}
+
+TEST_F(TutorialFlowTest, ATutorialClosedOnTheJackpotPageLeavesTheNextRealButterflyToThePlayer)
+{
+    Open(13);
+    CloseTutorials();
+    ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+    PlayClick();
+    ASSERT_TRUE(RunUntil(GameReady, 10000));
+    ASSERT_TRUE(DealButterflyPrize(3));
+    EXPECT_FALSE(ForcedJackpot);
+    EXPECT_TRUE(RunUntil(CardsArmed, 5000));
+    EXPECT_FALSE(IsChild(JackpotDialog));
 }
 
 }  // namespace

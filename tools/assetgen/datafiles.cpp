@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "Torvane/runtime/digest.h"
@@ -64,23 +65,45 @@ struct TString {
     std::string text;
 };
 
+// The game's labels do not wrap: the tutorial card's text is broken into lines that fit its 297 pixels.
+constexpr size_t kTutorialLineChars = 36;
+
+std::string BreakLines(std::string const& text, size_t width)
+{
+    std::string out, line, word;
+    std::istringstream words(text);
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
 std::vector<TString> GameStrings()
 {
     std::vector<TString> strings = {
+        {"freeGame", "FREE GAME"},
         {"freeGames", "FREE GAMES"},
         {"freeGamesComplete", "FREE GAMES COMPLETE"},
         {"coconutGamesComplete", "COCONUT GAMES COMPLETE"},
         {"credits_title", "Credits"},
         {"credits_trademark", "Canopy Cash is a game of our own making. All rights reserved."},
         {"shortcuts_title", "Shortcuts"},
-        {"shortcuts_subtitle1", "On the game screen"},
-        {"shortcuts_subtitle2", "Reel layouts and speed"},
-        {"shortcuts_set1", "Space\nA\nShift+Ctrl+Return"},
-        {"shortcuts_actions1", "Spin\nAutoplay on or off\nSpin"},
-        {"shortcuts_set2", "1\n2\n3\n4\n5\n6\n0\nU"},
-        {"shortcuts_actions2", "Flat reels\nBent reels\nMasked reels\nMasked flat reels\nFive reels\n"
-                               "Six reels\nSix reels of four rows\nUltra-fast spins on or off"},
+        {"shortcuts_subtitle1", "Anywhere"},
+        {"shortcuts_subtitle2", "On the game screen"},
+        {"shortcuts_set1", "Esc\nP\nH\nE\nF1\nF2\nF3\nAlt+Return"},
+        {"shortcuts_actions1", "Quit the game or go back to the menu\nPause or go on\nHigh scores\nFireworks\n"
+                               "Rules\nThese shortcuts\nFull screen or window\nFull screen or window"},
+        {"shortcuts_set2", "Space\nShift+Ctrl+Return\nA\n1\n2\n3\n4\n5\n6\n0\nU\nF4"},
+        {"shortcuts_actions2", "Spin\nSpin\nAutoplay on or off\nFlat reels\nBent reels\nMasked reels\n"
+                               "Masked flat reels\nFive reels\nSix reels\nSix reels of four rows\n"
+                               "Ultra-fast spins on or off\nBack to the menu"},
         {"close_dialog", "Click anywhere to close"},
+        {"pauseTitle", "PAUSED"},
+        {"pauseText", "Press P to go on playing"},
     };
     const char* tips[14] = {
         "Three bananas anywhere win free games!",
@@ -137,7 +160,7 @@ std::vector<TString> GameStrings()
         "That's it. Good luck in the canopy!",
     };
     for (int i = 0; i < 23; ++i)
-        strings.push_back({"tutorial" + std::to_string(i + 1), tutorial[i]});
+        strings.push_back({"tutorial" + std::to_string(i + 1), BreakLines(tutorial[i], kTutorialLineChars)});
     return strings;
 }
 

@@ -105,12 +105,15 @@ TCanvas PaintRules()
         "After a win, GAMBLE it on the colour or suit of the next card,",
         "or bet it on the ROULETTE wheel: a single number pays 35 to 1.",
         "Run short of credits? The BANK lends you more.",
-        "Keys: Space spins, A toggles autoplay, 1 to 4 change the look of the reels.",
+        "In the game: Space spins, A switches autoplay, U ultra-fast spins, F4 goes back to the menu;",
+        "1 to 4 change the look of the reels, 5, 6 and 0 pick five, six or six-by-four reels.",
+        "Anywhere: Esc quits, P pauses, H shows the high scores, E sets off fireworks,",
+        "F1 shows these rules, F2 every shortcut, F3 or Alt+Return switches full screen.",
     };
-    float y = 110;
+    float y = 96;
     for (const char* line : lines) {
         PaintText(canvas, line, FitText(line, PlainStyle(17, Rgb(0xFFF7E0)), 700), 400, y);
-        y += 38;
+        y += 33;
     }
     PaintPill(canvas, kRulesTutorials, "TUTORIALS", Rgb(0x2F6FA0), EButtonState::kNormal, 15);
     PaintPill(canvas, kRulesClose, "BACK", Rgb(0xE0641C), EButtonState::kNormal, 15);
@@ -170,8 +173,12 @@ TCanvas PaintHighScoreMonkey()
 TCanvas PaintTutorialCard()
 {
     TCanvas card = CardPicture(370, 258, "");
-    TCanvas parrot = TTextPainter::ForThisThread().Emoji(kSymbols[7].glyph, 54);
-    card.Draw(parrot, 300, 196);
+    TCanvas parrot = TTextPainter::ForThisThread().Emoji(kSymbols[7].glyph, 40);
+    card.Draw(parrot, 308, 14);
+    PaintText(card, "TUTORIAL", GoldStyle(24), 185, 34);
+    PaintPill(card, kTutorialPrevious, "BACK", Rgb(0x2F6FA0), EButtonState::kNormal, 13);
+    PaintPill(card, kTutorialNext, "NEXT", Rgb(0x2F6FA0), EButtonState::kNormal, 13);
+    PaintPill(card, kTutorialClose, "CLOSE", Rgb(0xE0641C), EButtonState::kNormal, 13);
     return card;
 }
 

@@ -1,0 +1,78 @@
+// The rules screen: the how-to-play picture, with a way back and a way into the tutorial.
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvtexture.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/sliceddialog.h"
+#include "game/assetmanifest.h"
+#include "game/gamestart.h"
+#include "game/shelldialogs.h"
+#include "game/tutorial.h"
+
+namespace {
+
+CTVSlicedDialog* RulesDialog;
+// One trail for both spots: a new one starts only when the last has burnt out.
+CTVFireworks* hideScoresFireworks;
+
+// The picture paints its two buttons where these spots lie.
+TRect SpotOf(manifest::Rect const& r)
+{
+    return TRect(r.left, r.top, r.right, r.bottom);
+}
+
+void SliceOut()
+{
+    RulesDialog->PopOut(0.333f, false, true);
+}
+
+}  // namespace
+
+bool RulesShown()
+{
+    return IsChild(RulesDialog);
+}
+
+void HelpClick()
+{
+    if (RulesShown())
+        return;
+    PlayButtonSound();
+    RulesDialog = new CTVSlicedDialog;
+    auto* picture = new CTVImage(CTVTexture::Get("graphics/howtoplay.jpg"), 0, 0, true);
+    picture->SetWindowName("rulesBackground");
+    picture->SetBounds(0, 0, 800, 600);
+    picture->AddHotspot(SpotOf(manifest::kRulesClose), HideGameRules, ExitRulesMouseOver, nullptr);
+    picture->AddHotspot(SpotOf(manifest::kRulesTutorials), ShowTutorials, ShowTutorialsMouseOver, nullptr);
+    AdoptChild(RulesDialog, true, nullptr);
+    RulesDialog->SetSliceDirection(SliceDirection(4));
+    RulesDialog->SetBounds(0, 0, 800, 600);
+    RulesDialog->AdoptChild(picture, true);
+    RulesDialog->PopIn(0.333f, false, true);
+}
+
+void HideGameRules()
+{
+    if (!RulesShown())
+        return;
+    PlayButtonSound();
+    SliceOut();
+}
+
+// The tutorial starts once the screen is gone, from whichever screen is under it.
+void ShowTutorials()
+{
+    if (!RulesShown())
+        return;
+    SliceOut();
+    RulesDialog->SetOnRelease(TutorialsClick);
+}
+
+void ExitRulesMouseOver(TPoint const&)
+{
+    StartShellTrail(RulesDialog, hideScoresFireworks, "resources/exitrules.path", 25, brightStar, 0);
+}
+
+void ShowTutorialsMouseOver(TPoint const&)
+{
+    StartShellTrail(RulesDialog, hideScoresFireworks, "resources/showtutorials.path", 25, brightStar, 0);
+}
