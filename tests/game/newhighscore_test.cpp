@@ -28,6 +28,8 @@ protected:
         EngineGameTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The game screen straight over the root: no menu backdrop of an earlier test to take over.
+        background = nullptr;
         ShowGameScreen();
         // A profile that bets big, so that a few spins bring a win above a thousand.
         BetAmount[0] = 2000;
