@@ -185,9 +185,14 @@ protected:
         CloseTutorials();
         BonusFlowTest::TearDown();
     }
+    // The way a player reaches a page over the game: back to the menu, which deals the card, then
+    // page 2's Play, then on to the page.
     void Open(unsigned page)
     {
-        ShowFirstTutorial();
+        TutorialsClick();
+        ASSERT_TRUE(RunUntil([] { return TutorialCardShown() && MainMenuShown(); }, 5000));
+        ShowNextTutorial();
+        ASSERT_TRUE(RunUntil([] { return InTheGame() && TutorialCardShown(); }, 5000));
         currentTutorial = uint8_t(page - 1);
         ShowNextTutorial();
     }
