@@ -6,6 +6,7 @@
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvtimer.h"
 #include "game/features.h"
+#include "game/scores.h"
 #include "game/tutorial.h"
 #include "game/tutorialpages.h"
 #include "shellfixture.h"
@@ -53,6 +54,30 @@ TEST_F(MenuTutorialTest, FromTheMenuThroughEveryPageAndBackToTheMenu)
     PressPlay();
     ASSERT_TRUE(IsChild(GameTimer));
     EXPECT_TRUE(GameTimer->IsEnabled());
+}
+
+// The attract loop holds back while the card is up, and Play from the card takes away the attract
+// screens that were up before it.
+TEST_F(MenuTutorialTest, TheAttractLoopLeavesTheCardAloneAndPlayFromItClosesItsScreens)
+{
+    EnterMenu();
+    Click(kTutorialsX, kTutorialsY);
+    Run(10000);
+    EXPECT_FALSE(HighScoresShown());
+    CloseTutorials();
+
+    ASSERT_TRUE(RunUntil(HighScoresShown, 10000));
+    RunEngineTurn(nullptr, EventOf(TEvent::kKeyDown, 112));
+    Run(2000);
+    Click(614, 546);
+    ASSERT_TRUE(RunUntil(TutorialCardShown, 3000));
+    Run(500);
+    ClickCentre(NextTutorial);
+    ASSERT_TRUE(RunUntil(InTheGame, 10000));
+    Run(2000);
+    EXPECT_FALSE(HighScoresShown());
+    EXPECT_FALSE(CreditsShown());
+    EXPECT_TRUE(TutorialCardShown());
 }
 
 // Back from page 2 over the game goes to the menu, which deals a fresh card; the old card's buttons are gone.
