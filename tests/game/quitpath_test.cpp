@@ -25,6 +25,7 @@
 #include "game/gamestate.h"
 #include "linux/platformdata.h"
 #include "support/faketime.h"
+#include "support/ownxserver.h"
 #include "support/soundplatform.h"
 
 namespace {
@@ -95,6 +96,9 @@ protected:
         Initialize(mPlatform.platform, "Canopy Cash", 800, 600, false, LoadShortRun, UnloadingProc);
     }
 
+    // The engine's own loop stops while its window is inactive: a server of its own keeps other
+    // tests' windows from taking the focus.
+    OwnXServer mServer{800, 600};
     FakeTime mTime{1000};
     SoundPlatform mPlatform;
 };
