@@ -277,6 +277,10 @@ inline constexpr Readout kReadouts[] = {
 constexpr Rect kPowerBetRect{105, 15, 139, 50};
 constexpr Rect kJackpotRect{644, 44, 749, 87};
 constexpr Rect kMultiplierRect{43, 89, 158, 127};
+// The free-games label between the read-outs and the reel frame, whose top edge is at kReelArea.top - 7:
+// the count in 24-pixel text, a tip in 20-pixel text, each ending above that edge.
+constexpr Rect kFreeGamesCountRect{0, 88, 800, 138};
+constexpr Rect kFreeGamesTipRect{0, 92, 800, 142};
 
 // The reel set's window and the payline buttons at both edges.
 constexpr Rect kReelArea{53, 122, 748, 506};
@@ -486,9 +490,10 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/play.path", {161, 421, 333, 481}, false, 5},
     {"resources/options.path", {331, 423, 497, 483}, false, 5},
     {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
-    // The monkey's feet: eight straight walks round the reels, one stop after each.
-    {"resources/monkeywalksquare.path", {60, 121, 742, 506}, false, 0},
-    {"resources/monkeywalkrounded.path", {60, 121, 742, 506}, false, 1},
+    // The monkey's feet: eight straight walks round the reels, one stop after each. Along the top it
+    // walks on the top row, 65 pixels below the frame, so it never stands on the read-outs above it.
+    {"resources/monkeywalksquare.path", {60, 192, 742, 506}, false, 0},
+    {"resources/monkeywalkrounded.path", {60, 192, 742, 506}, false, 1},
 };
 
 // Sounds and music.

@@ -226,11 +226,14 @@ void FillButterflyScreen()
         awarded = 0;
     ButterflyRevealers[kButterflyCards - 1]->SetOnAnimationEnd(ActivateButterflyHotspots);
     // The tutorial's jackpot page asked for this dealing: it shows the coconut prize taken back and
-    // then the jackpot prize, without a turn of the player's.
+    // then the jackpot prize, without a turn of the player's. A request left by a tutorial closed
+    // since is dropped: the demonstration would clear a real bonus's cards for good.
     if (ForcedJackpot) {
         ForcedJackpot = false;
-        ShowCoconutWonTutorial();
-        ShowJackpotFeatureTutorial();
+        if (TutorialCardShown()) {
+            ShowCoconutWonTutorial();
+            ShowJackpotFeatureTutorial();
+        }
     }
 }
 
@@ -354,9 +357,8 @@ void TriggerWildReels()
     for (unsigned i = 1; i <= 3; ++i) {
         DestroyGameWindow(&WildReels[i - 1]);
         auto* overlay = new CTVImage(CTVTexture::Get("graphics/featurewildcard.jpg"), 135, 384, true);
-        overlay->SetBounds(manifest::kReelArea.left + int(i * symbolWidth + 2), manifest::kReelArea.top, width,
-                           unsigned(manifest::kReelArea.Height()));
-        AdoptChild(overlay, true, nullptr);
+        overlay->SetBounds(int(float(i) * symbolWidth + 2), 0, width, reelSet->GetWindowHeight());
+        AdoptChild(overlay, true, reelSet);
         overlay->FadeIn(0.025f, true);
         WildReels[i - 1] = overlay;
     }
@@ -374,4 +376,12 @@ void DestroyWildReels()
 {
     for (CTVWindow*& overlay : WildReels)
         DestroyGameWindow(&overlay);
+}
+
+void LayWildReels()
+{
+    DestroyWildReels();
+    AddReelWildSymbol();
+    for (unsigned reel = 1; reel <= 3 && reel < reelSet->GetReelCount(); ++reel)
+        reelSet->SetReelItem(reel, 0, kReelWildSymbol);
 }

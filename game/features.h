@@ -7,12 +7,20 @@ void InitializeFeature();
 void FeatureScreenClick();
 void DeactivateFeature();
 void ShowFeatureLabels();
+// "N FREE GAMES" in the free-games label, "1 FREE GAME" for the last one.
+void ShowFreeGamesLeft();
 void CheckWalkingMonkey();
+// A change of reel view moves the multiplier and gives the monkey the view's path.
+void FollowReelView();
+// The whole-reel wild (symbol 13), never placed by the fill; kept until the next base-game spin.
+void AddReelWildSymbol();
 
 // The butterfly bonus.
 bool ButterflyFeatureCallback(unsigned count, float& pay);
 void InitializeButterflyFeature();
 void DestroyWildReels();
+// The prize's spin: the overlays go and the whole-reel wild stands on the second to fourth reels.
+void LayWildReels();
 
 // The double-up and the roulette.
 bool GambleIsOpen();

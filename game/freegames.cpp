@@ -2,10 +2,12 @@
 #include "game/freegames.h"
 
 #include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/ctvlabel.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/ctvtexture.h"
+#include "Torvane/runtime/ctvtimer.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
@@ -15,6 +17,8 @@
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "game/gametrails.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
 
@@ -35,17 +39,18 @@ str Text(char const* label)
     return table ? table->GetString(label, str(), str(), str(), str(), str()) : str(label);
 }
 
-void ShowSpinsLeft()
-{
-    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), Text("freeGames").c_str()));
-}
-
 void CrossFade(char const* to, char const* from)
 {
     Feature.backdrop = to;
     Feature.backdropFadingOut = from;
-    if (background)
+    if (IsChild(background))
         background->SetGraphic(CTVTexture::Get(to), 0, 0);
+    if (!IsChild(BackgroundFadeDialog) || !IsChild(BackgroundFadeImage))
+        return;
+    BackgroundFadeImage->SetGraphic(CTVTexture::Get(from), 0, 0);
+    BackgroundFadeDialog->Enable();
+    BackgroundFadeDialog->SetAlpha(1);
+    BackgroundFadeDialog->FadeOut(0);
 }
 
 CTVImage* FeatureScreen = nullptr;
@@ -61,11 +66,34 @@ void DestroyIfAlive(T*& window)
     window = nullptr;
 }
 
+// The bent view bulges the reels sideways: the multiplier stands clear of them and the monkey walks round.
+bool BentReelView()
+{
+    return CurrentReelMode == 2;
+}
+
+void PlaceMultiplierLabel()
+{
+    if (IsChild(MultiplierLabel))
+        MultiplierLabel->SetBounds(BentReelView() ? 93 : 43, 89, 115, 38);
+}
+
+// The path of the current reel view, walked from its start.
+void GiveMonkeyPath()
+{
+    Feature.monkeyPath = BentReelView() ? "resources/monkeywalkrounded.path" : "resources/monkeywalksquare.path";
+    auto* path = new CTVShape;
+    path->LoadFromFile(Feature.monkeyPath.c_str());
+    WalkingMonkey->SetTrajectory(path, false);
+    WalkingMonkey->SetOneShotTrajectory(false);
+    WalkingMonkey->SetTrajectoryOffset(0);
+}
+
 void CreateFeatureLabels()
 {
     MultiplierLabel = new CTVImage(CTVTexture::Get("graphics/multiplierback.png"), 115, 38, true);
     AdoptChild(MultiplierLabel, false, nullptr);
-    MultiplierLabel->SetBounds(43, 89, 115, 38);
+    PlaceMultiplierLabel();
     JackpotLabel = new CTVLabel("0");
     JackpotLabel->SetFont(VerdanaMed, 20);
     JackpotLabel->SetBounds(644, 44, 105, 43);
@@ -143,11 +171,7 @@ void CreateMonkey()
     AdoptChild(WalkingMonkey, false, nullptr);
     WalkingMonkey->SetBounds(50, 0, 55, 65);
     WalkingMonkey->SetShadow(true, 0.5f, 3, 3);
-    auto* path = new CTVShape;
-    path->LoadFromFile(Feature.monkeyPath.c_str());
-    WalkingMonkey->SetTrajectory(path, false);
-    WalkingMonkey->SetOneShotTrajectory(false);
-    WalkingMonkey->SetTrajectoryOffset(0);
+    GiveMonkeyPath();
     WalkingMonkey->SetTrajectorySpeed(0);
     WalkingMonkey->SetOnTrajectoryStep(StopWalkingMonkey);
 }
@@ -155,8 +179,6 @@ void CreateMonkey()
 void ShowMonkey()
 {
     Feature.monkeySheet = kMonkeyWalkStart;
-    Feature.monkeyPath =
-        CurrentReelMode == 2 ? "resources/monkeywalkrounded.path" : "resources/monkeywalksquare.path";
     Feature.monkeyTrajectorySpeed = 0;
     Feature.monkeyMirrored = true;
     CreateMonkey();
@@ -166,9 +188,7 @@ void ShowMonkey()
 // The whole-reel wild joins the table for the round, and the strips are limited for it.
 void AddReelWild()
 {
-    if (reelSet->GetSymbolCount() == kReelWildSymbol)
-        reelSet->AppendSymbol(0, nullptr, nullptr, false, true, reelCount[CurrentPlayerID] == 7 ? 4 : 3, nullptr,
-                              0.125f);
+    AddReelWildSymbol();
     if (reelSet->GetReelCount() == 5) {
         reelSet->SetSymbolMaxShowsOnReels(kScatterSymbol, 5, 1u, 1u, 1u, 1u, 1u);
         reelSet->SetSymbolMaxShowsOnReels(kWildSymbol, 5, 0u, 0u, 0u, 0u, 0u);
@@ -191,6 +211,13 @@ void RecordRoundLength()
 
 }  // namespace
 
+void AddReelWildSymbol()
+{
+    if (reelSet && reelSet->GetSymbolCount() == kReelWildSymbol)
+        reelSet->AddSymbol(CTVTexture::Get("graphics/featurewildcard.jpg"), 135, 384, 0, nullptr, nullptr, false,
+                           true, reelCount[CurrentPlayerID] == 7 ? 4 : 3, nullptr, 0.125f);
+}
+
 bool Symbol6FeatureCallback(unsigned count, float&)
 {
     const unsigned reels = reelCount[CurrentPlayerID];
@@ -199,7 +226,7 @@ bool Symbol6FeatureCallback(unsigned count, float&)
         return count >= needed;
     if (count >= needed && FeatureActive) {
         TargetSpins = int32_t(float(3 * count) + RemainingSpins);
-        ShowSpinsLeft();
+        ShowFreeGamesLeft();
         return false;
     }
     if (count >= needed) {
@@ -234,7 +261,7 @@ void InitializeFeature()
 
     CreateFeatureLabels();
     Feature.labelsShown = true;
-    ShowSpinsLeft();
+    ShowFreeGamesLeft();
     WinMultiplier = 2;
     ShowFeatureLabels();
     SetMeterTarget(MeterTarget(), 25);
@@ -249,6 +276,8 @@ void InitializeFeature()
     if (!AutoPlay)
         AutoplayClick();
     EnableRoundButtons(false);
+    // A tip shrank the label; the round's count shows at its own size and place.
+    StyleFreeGamesLabel(false);
     UnregisterKeyEvent(' ', false);
     if (CoconutGames) {
         FeatureScreenClick();
@@ -268,6 +297,7 @@ void FeatureScreenClick()
     validPaylineCount = 0;
     featureStarted = 0;
     RegisterKeyEvent(SpinClick, ' ', 0, nullptr, false);
+    AdoptChild(GameTimer, false, nullptr);
     if (!CoconutGames)
         DestroyIfAlive(FeatureScreen);
     Feature.pictureShown = false;
@@ -302,8 +332,11 @@ void DeactivateFeature()
     SetButtonsFrame(AutoPlay ? 5 : 0);
     EnableRoundButtons(true);
     ApplyReelMode(PrevReelMode);
-    if (Winnings > 0)
+    if (Winnings > 0) {
         SetGamblesEnabled(true);
+        HighlightGamble();
+        HighlightRoulette();
+    }
     OfferHighScore(Winnings);
 }
 
@@ -317,6 +350,22 @@ void ShowFeatureLabels()
         MultiplierLabel->SetCurrentFrame(float(Feature.multiplierFrame));
     if (IsChild(JackpotLabel))
         JackpotLabel->SetCaption(Feature.jackpotCaption.c_str());
+}
+
+void ShowFreeGamesLeft()
+{
+    const int left = int(RemainingSpins);
+    SetFreeGamesCaption(str::getFormatted("%d %s", left, Text(left == 1 ? "freeGame" : "freeGames").c_str()));
+}
+
+void FollowReelView()
+{
+    PlaceMultiplierLabel();
+    if (!IsChild(WalkingMonkey))
+        return;
+    GiveMonkeyPath();
+    Feature.monkeyMirrored = false;
+    WalkingMonkey->Flip(false, false);
 }
 
 void CheckWalkingMonkey()

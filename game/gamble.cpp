@@ -3,11 +3,14 @@
 
 #include "Torvane/machine/ctvdouble.h"
 #include "Torvane/machine/ctvroulette.h"
+#include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/globalevents.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/soundid.h"
+#include "Torvane/runtime/tiledialog.h"
 #include "game/features.h"
 #include "game/gamefiles.h"
 #include "game/gamescreen.h"
@@ -46,30 +49,71 @@ protected:
 GameDouble* DoubleUp = nullptr;
 GameRoulette* Roulette = nullptr;
 CTVButton* disableRouletteBtn = nullptr;
-bool DoubleUpOpen = false;
-bool RouletteOpen = false;
+CTVDialog* DoubleUpDialog = nullptr;
+CTVDialog* RouletteDialog = nullptr;
+CTVTileDialog* ClosingTiles = nullptr;
 unsigned NextVoicePart = 0;
+
+constexpr unsigned kPopupSpeed = 35;
+constexpr unsigned kCloseTileColumns = 20, kCloseTileRows = 15;
 
 std::shared_ptr<CTVTexture> Picture(char const* name)
 {
     return CTVTexture::Get(name);
 }
 
-// Opens a machine over the game screen, its animation restarted.
-void ShowMachine(CTVWindow* machine)
+// The holder a machine slides down in: above the screen, put away until opened.
+CTVDialog* MakeHolder()
 {
-    AdoptChild(machine, true, nullptr);
-    machine->SetBounds(0, 0, 800, 600);
-    machine->BringToFront();
-    machine->SetModal(true);
+    auto* holder = new CTVDialog(false);
+    holder->SetBounds(0, -600, 800, 600);
+    holder->SetMovingDirection(kDialogDown);
+    holder->SetPopupSpeed(kPopupSpeed);
+    holder->Disable();
+    return holder;
 }
 
-void PutAway(CTVWindow* machine)
+bool IsShown(CTVDialog* holder)
 {
-    if (!IsChild(machine))
+    return IsChild(holder) && holder->IsEnabled();
+}
+
+// Slides a holder down from above the screen, fading in, modal over the game.
+void SlideIn(CTVDialog* holder)
+{
+    holder->SetBounds(0, -600, 800, 600);
+    holder->BringToFront();
+    holder->PopIn();
+    holder->FadeIn(1.0f);
+    holder->Enable();
+    holder->SetModal(true);
+}
+
+// The screen under the machine breaks into falling tiles; the machines are put away at their end.
+void CloseInTiles(CTVDialog* holder)
+{
+    if (!IsChild(holder) || IsChild(ClosingTiles))
         return;
-    machine->SetModal(false);
-    machine->Disable();
+    ClosingTiles = new CTVTileDialog;
+    ClosingTiles->SetBounds(0, 0, 800, 600);
+    AdoptChild(ClosingTiles, false, nullptr);
+    holder->SetModal(false);
+    ClosingTiles->SetNumberOfTiles(kCloseTileColumns, kCloseTileRows);
+    ClosingTiles->SetTileDirection(TileDirection(MachineRandBelow(8)));
+    AdoptChild(holder, true, ClosingTiles);
+    ClosingTiles->SetOnTransitionEnd(UnloadGambles);
+    ClosingTiles->PopOut(1.0f);
+}
+
+void PutAway(CTVDialog* holder, CTVWindow* machine)
+{
+    if (IsChild(holder)) {
+        AdoptChild(holder, false, nullptr);
+        holder->SetOnTransitionEnd(nullptr);
+        holder->Disable();
+    }
+    if (IsChild(machine))
+        machine->Disable();
 }
 
 void PlayVoice(unsigned code)
@@ -77,17 +121,11 @@ void PlayVoice(unsigned code)
     PlayGameSound(str::getFormatted("sounds/voice/%u.ogg", code).c_str());
 }
 
-void OpenOnWinnings()
-{
-    PlayGameSound("sounds/buttonpress.ogg");
-    SetMeterCurrent(MeterTarget());
-    SetGamblesEnabled(false);
-}
-
 }  // namespace
 
 void InitializeDoubleUp()
 {
+    DoubleUpDialog = MakeHolder();
     DoubleUp = new GameDouble;
     DoubleUp->SetBackgroundImage(Picture("graphics/gamblebg.jpg"), 0, 0);
     DoubleUp->SetTurnHeartsImage(Picture("graphics/turn_hearts.jpg"), 188, 273);
@@ -112,9 +150,9 @@ void InitializeDoubleUp()
     DoubleUp->SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
     DoubleUp->SetSounds(GetSound("sounds/doubleupwon.ogg"), GetSound("sounds/doubleuplost.ogg"),
                         GetSound("sounds/buttonpress.ogg"), GetSound("sounds/chip15.ogg"));
-    AdoptChild(DoubleUp, true, nullptr);
-    DoubleUp->Disable();
-    DoubleUpOpen = false;
+    AdoptChild(DoubleUpDialog, false, nullptr);
+    AdoptChild(DoubleUp, true, DoubleUpDialog);
+    DoubleUpDialog->Disable();
 }
 
 void InitializeRoulette()
@@ -124,6 +162,7 @@ void InitializeRoulette()
                                       kCloseRouletteRect.bottom);
     disableRouletteBtn->SetonClick(DisableRoulette);
     Roulette = new GameRoulette;
+    Roulette->SetBounds(0, 0, 800, 600);
     Roulette->SetTableImage(Picture("graphics/rtbacknew.jpg"));
     Roulette->SetRouletteAnimation(Picture("graphics/rtwheelnew.png"), 295, 275);
     Roulette->SetWinningNumberBackground(Picture("graphics/rtnewredblack.png"), 235, 222);
@@ -140,64 +179,71 @@ void InitializeRoulette()
     Roulette->SetFont(ArialBig);
     Roulette->SetSmallFont(ArialSmall);
     Roulette->SetOnDisableEvent(DisableRoulette);
+    RouletteDialog = MakeHolder();
     Roulette->SetWinTrackingVariables(&DoubleupsWon[CurrentPlayerID], &DoubleupsLost[CurrentPlayerID]);
     Roulette->SetRouletteSounds(GetSound("sounds/roulettestart.ogg"), GetSound("sounds/rouletteend.ogg"),
                                 GetSound("sounds/buttonpress.ogg"));
     LoadGameData(DoubleUp, Roulette);
-    AdoptChild(Roulette, true, nullptr);
-    AdoptChild(disableRouletteBtn, true, Roulette);
-    Roulette->Disable();
-    RouletteOpen = false;
+    AdoptChild(RouletteDialog, false, nullptr);
+    AdoptChild(Roulette, true, RouletteDialog);
+    AdoptChild(disableRouletteBtn, true, RouletteDialog);
+    RouletteDialog->Disable();
 }
 
+// Open, or closing in its tiles.
 bool GambleIsOpen()
 {
-    return DoubleUpOpen || RouletteOpen;
+    return IsShown(DoubleUpDialog) || IsShown(RouletteDialog) || IsChild(ClosingTiles);
 }
 
 void GambleClick()
 {
-    if (GambleIsOpen() || !IsChild(DoubleUp))
+    if (GambleIsOpen() || !IsChild(DoubleUp) || !IsChild(DoubleUpDialog))
         return;
-    OpenOnWinnings();
-    ShowMachine(DoubleUp);
+    PlayGameSound("sounds/buttonpress.ogg");
+    SlideIn(DoubleUpDialog);
+    DoubleUpDialog->SetOnTransitionEnd(DoubleupShows);
+    SetMeterCurrent(MeterTarget());
+    DoubleUp->BringToFront();
     DoubleUp->Gamble(&Winnings);
-    DoubleUpOpen = true;
-    DoubleupShows();
+    SetGamblesEnabled(false);
 }
 
 void RouletteClick()
 {
-    if (GambleIsOpen() || !IsChild(Roulette))
+    if (GambleIsOpen() || !IsChild(Roulette) || !IsChild(RouletteDialog))
         return;
-    OpenOnWinnings();
-    ShowMachine(Roulette);
+    PlayGameSound("sounds/buttonpress.ogg");
+    RouletteDialog->SetTargetCoordinate(0);
+    SlideIn(RouletteDialog);
+    SetMeterCurrent(MeterTarget());
     Roulette->Gamble(&Winnings, kRouletteNone);
-    RouletteOpen = true;
+    SetGamblesEnabled(false);
 }
 
 void DoubleupShows()
 {
+    if (IsChild(DoubleUpDialog))
+        DoubleUpDialog->SetOnTransitionEnd(nullptr);
     PlayGameSound("sounds/card_shuffle01.ogg");
 }
 
-// The machines close at once: the tile transition over them is not played.
 void DisableDoubleUp()
 {
-    UnloadGambles();
+    CloseInTiles(DoubleUpDialog);
 }
 
+// The roulette's tiles cover the whole screen too, as the double-up's do.
 void DisableRoulette()
 {
-    UnloadGambles();
+    CloseInTiles(RouletteDialog);
 }
 
 void UnloadGambles()
 {
-    PutAway(DoubleUp);
-    PutAway(Roulette);
-    DoubleUpOpen = false;
-    RouletteOpen = false;
+    PutAway(RouletteDialog, Roulette);
+    PutAway(DoubleUpDialog, DoubleUp);
+    ClosingTiles = nullptr;
 }
 
 void RouletteVoiceParts(unsigned result, unsigned& first, unsigned& second)
@@ -230,6 +276,14 @@ void PlayNextSoundPart()
     if (NextVoicePart != 0)
         PlayVoice(NextVoicePart);
     NextVoicePart = 0;
+}
+
+bool IsGambleWindow(TWindow* window)
+{
+    for (CTVDialog* holder : {DoubleUpDialog, RouletteDialog})
+        if (IsChild(holder) && holder->Equals(window))
+            return true;
+    return false;
 }
 
 DoubleUpModel* GambleDoubleUp()

@@ -169,6 +169,7 @@ struct ReelView {
 void ApplyReelView(ReelView const& view)
 {
     CurrentReelMode = view.mode;
+    FollowReelView();
     if (!reelSet)
         return;
     reelSet->SetBounds(53, 122, 695, 384);
@@ -252,7 +253,8 @@ void InitializeGameLabels()
     WinningsCounter->SetAlignment(0);
     ScoreLabel = MakeLabel("ScoreLabel", 20, 425, 57, 160, 22, true);
     ShowScore();
-    FreeGamesLabel = MakeLabel("FreeGamesLabel", 24, 0, 92, 800, 50, false);
+    FreeGamesLabel = MakeLabel("FreeGamesLabel", 24, 0, 0, 0, 0, false);
+    StyleFreeGamesLabel(false);
     FreeGamesLabel->SetAlignment(1);
     FreeGamesLabel->SetCaption("");
     PowerBetImage = new CTVImage(CTVTexture::Get("graphics/bg-powerbets.jpg"), 34, 0, false);
@@ -461,6 +463,15 @@ void SetFreeGamesCaption(str const& text)
 {
     if (FreeGamesLabel)
         FreeGamesLabel->SetCaption(text.c_str());
+}
+
+void StyleFreeGamesLabel(bool tip)
+{
+    if (!FreeGamesLabel)
+        return;
+    manifest::Rect const& r = tip ? manifest::kFreeGamesTipRect : manifest::kFreeGamesCountRect;
+    FreeGamesLabel->SetFont(VerdanaMed, tip ? 20 : 24);
+    FreeGamesLabel->SetBounds(r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
 }
 
 char const* FreeGamesCaption()

@@ -59,6 +59,8 @@ void ShowScore();
 
 bool SpinEnabled();
 void SetFreeGamesCaption(str const& text);
+// The free-games label's font size and place: the count, or the smaller tip.
+void StyleFreeGamesLabel(bool tip);
 char const* FreeGamesCaption();
 // The control strip's picture: 0 released, 5 autoplay on, else the pressed button's frame.
 void SetButtonsFrame(unsigned frame);

@@ -21,6 +21,7 @@
 #include "core/platform.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/jackpotbonus.h"
@@ -254,9 +255,10 @@ void AddVersionLabel()
     AdoptChild(versionLabel, true, nullptr);
 }
 
-CTVImage* NewCapture()
+CTVImage* NewCapture(char const* name)
 {
     auto* capture = new CTVImage(CTVTexture::CreateBuffer(), 0, 0, true);
+    capture->SetWindowName(name);
     capture->SetBounds(0, 0, 800, 600);
     capture->CaptureScreen();
     return capture;
@@ -458,9 +460,9 @@ void FadeToGameScreen()
 {
     if (!IsChild(MenuLogo) || MenuLogo->GetCurrentTrajectoryStep() != 0)
         return;
-    menuBackBuffer = NewCapture();
+    menuBackBuffer = NewCapture("menuBackBuffer");
     ShowGameScreen();
-    menuFrontBuffer = NewCapture();
+    menuFrontBuffer = NewCapture("menuFrontBuffer");
     AdoptChild(menuBackBuffer, true, nullptr);
     AdoptChild(menuFrontBuffer, true, nullptr);
     menuFrontBuffer->SetScaling(TRect(360, 270, 80, 60), kWholeScreen, 40);
@@ -504,6 +506,7 @@ void ReturnToMainMenu()
     StopAllMusic();
     StopAllSounds();
     UnloadGambles();
+    BankPendingWin();
     DestroyGameScreen();
     if (TWindow* root = GetRootWindow()) {
         CTVWindowSpider spider;
@@ -519,8 +522,6 @@ void ReturnToMainMenu()
 // The double-up and the roulette keep their histories across a return to the menu.
 void RemoveWindow(TWindow* window, void*)
 {
-    for (CTVWindow* gamble : {dynamic_cast<CTVWindow*>(GambleDoubleUp()), dynamic_cast<CTVWindow*>(GambleRoulette())})
-        if (gamble && gamble->Equals(window))
-            return;
-    DestroyGameWindow(&window);
+    if (!IsGambleWindow(window))
+        DestroyGameWindow(&window);
 }

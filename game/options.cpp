@@ -263,6 +263,8 @@ void Set6x4()
     if (reelCount[CurrentPlayerID] == kSixByFour)
         return;
     reelCount[CurrentPlayerID] = kSixByFour;
+    if (reelSet)
+        reelSet->DeleteAllOverlays();
     LayOutReels(6, 4);
     ShowLayoutChecks();
 }

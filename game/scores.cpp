@@ -22,10 +22,12 @@ namespace {
 
 constexpr unsigned kNamesPerPage = kCreditsPageRows - 1;
 
+// Windows that go by themselves are held with their adoption's identity too, so that a new window
+// at a freed address is never taken for them.
 CTVSlicedDialog* HighScores;
+CTVWindowRef HighScoresWindow;
 CTVLabel* ScoreLabels[kHighScoreSlots];
-CTVFireworks* scoreRevealer;
-CTVFireworks* hideScoresFireworks;
+CTVWindowRef hideScoresFireworks;
 
 // The fire line has finished segment s: row s shows; after the last row the line burns out.
 void ShowHighScoreElement(CTVEmitter* emitter)
@@ -55,29 +57,22 @@ void HighScoreSliceLand(unsigned slice)
         HighScores->AdoptChild(label, true);
         ScoreLabels[i] = label;
     }
-    scoreRevealer = new CTVFireworks;
+    auto* scoreRevealer = new CTVFireworks;
     AdoptChild(scoreRevealer, true, HighScores);
-    CTVEmitter* fire = scoreRevealer->GenerateFire(TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 50,
-                                                   sparksGraphic, TVec2(0, 0), TVec2(0, 400), kHighScoreSlots);
-    if (!fire)
-        return;
-    fire->mLife = fire->mLifeLeft = 1000000;
-    fire->mParticleLife = 250;
-    fire->SetMaxParticles(1000);
-    fire->mEmitCount = 50;
-    fire->mPathStep = 0.2f;
-    fire->mOnStep = ShowHighScoreElement;
+    GenerateRevealLine(scoreRevealer, TVec2(370, 120), TVec2(-300, 0), TVec2(360, 0), 400, kHighScoreSlots,
+                       ShowHighScoreElement);
 }
 
 void ExitHighscoresMouseOver(TPoint const&)
 {
     if (!HighScoresShown() || IsChild(hideScoresFireworks))
         return;
-    hideScoresFireworks = new CTVFireworks;
-    AdoptChild(hideScoresFireworks, true, HighScores);
+    auto* sparks = new CTVFireworks;
+    AdoptChild(sparks, true, HighScores);
+    hideScoresFireworks = CTVWindowRef(sparks);
     auto* shape = new CTVShape;
     shape->LoadFromFile("resources/exithighscores.path");
-    hideScoresFireworks->GeneratePathFollower(TVec2(0, 0), 35, brightStar, shape, TColor(1, 0.5f, 0, 1));
+    sparks->GeneratePathFollower(TVec2(0, 0), 35, brightStar, shape, TColor(1, 0.5f, 0, 1));
 }
 
 unsigned CurrentCategorySize()
@@ -130,11 +125,6 @@ str HighScoreRowCaption(unsigned row)
     return MoneyCaption(PlayerHighScores[row]);
 }
 
-unsigned NewHighScoreFontSize(float winnings)
-{
-    return winnings > 1000000 ? 40 : 56;
-}
-
 TColor HighScoreRowColour(unsigned row, int rank)
 {
     const bool newest = rank >= 0 && unsigned(rank) == row;
@@ -161,9 +151,25 @@ CreditsRow NextCreditsRow()
     return row;
 }
 
+CTVEmitter* GenerateRevealLine(CTVFireworks* window, TVec2 const& offset, TVec2 const& spawnFrom,
+                               TVec2 const& spawnTo, float length, unsigned steps, void (*step)(CTVEmitter*))
+{
+    CTVEmitter* fire =
+        window->GenerateFire(offset, spawnFrom, spawnTo, 50, sparksGraphic, TVec2(0, 0), TVec2(0, length), steps);
+    if (!fire)
+        return nullptr;
+    fire->mLife = fire->mLifeLeft = 1000000;
+    fire->mParticleLife = 250;
+    fire->SetMaxParticles(1000);
+    fire->mEmitCount = 50;
+    fire->mPathStep = 0.2f;
+    fire->mOnStep = step;
+    return fire;
+}
+
 bool HighScoresShown()
 {
-    return HighScores && IsChild(HighScores);
+    return IsChild(HighScoresWindow);
 }
 
 void ShowHighScores()
@@ -173,6 +179,7 @@ void ShowHighScores()
     HighScores = new CTVSlicedDialog;
     HighScores->SetBounds(0, 0, 800, 600);
     AdoptChild(HighScores, true, nullptr);
+    HighScoresWindow = CTVWindowRef(HighScores);
     auto* back = new CTVImage(CTVTexture::Get("graphics/hsback.jpg"), 0, 0, true);
     back->SetWindowName("HighScoresBack");
     back->SetBounds(0, 0, 800, 600);
@@ -197,5 +204,6 @@ void HideHighScores()
     PlayGameSound("sounds/buttonpress.ogg");
     HighScores->PopOut(0.333f, false, true);
     HighScores = nullptr;
+    HighScoresWindow = CTVWindowRef();
     ResetActivityTimer();
 }

@@ -3,6 +3,10 @@
 
 #include "core/color.h"
 #include "core/str.h"
+#include "core/vec.h"
+
+class CTVEmitter;
+class CTVFireworks;
 
 // A page of the credits roll: the category's title on row 0 and up to 14 names under it.
 constexpr unsigned kCreditsPageRows = 15;
@@ -54,3 +58,10 @@ void HideCreditsScreen();
 bool CreditsShown();
 // The celebration fireworks over the whole screen.
 void GenerateFireworks();
+// The new-high-score card, from its drop until it starts to leave.
+bool NewHighScoreShown();
+
+// A line of fire from spawnFrom to spawnTo, offset from a point moving straight down `length` in equal
+// steps; step is called at the end of each.
+CTVEmitter* GenerateRevealLine(CTVFireworks* window, TVec2 const& offset, TVec2 const& spawnFrom,
+                               TVec2 const& spawnTo, float length, unsigned steps, void (*step)(CTVEmitter*));

@@ -41,11 +41,6 @@ str GameString(str const& label)
     return table ? table->GetString(label, str(), str(), str(), str(), str()) : label;
 }
 
-void ShowFreeGamesLeft()
-{
-    SetFreeGamesCaption(str::getFormatted("%d %s", int(RemainingSpins), GameString("freeGames").c_str()));
-}
-
 unsigned SymbolAt(unsigned reel, unsigned row)
 {
     return reelSet->GetSymbolID(reel, row);
@@ -78,8 +73,7 @@ void SettleLastWin()
     }
     SetFreeGamesCaption("");
     if (MachineRandUnit() * 24 < 1 && FreeGamesLabel) {
-        FreeGamesLabel->SetFont(VerdanaMed, 20);
-        FreeGamesLabel->SetBounds(0, 96, 800, 50);
+        StyleFreeGamesLabel(true);
         SetFreeGamesCaption(GameString(str::getFormatted("tip%u", MachineRandBelow(14) + 1)));
     }
     SetMeterCurrent(0);
@@ -95,9 +89,7 @@ void SpinReels()
             reelSet->Spin(reel, int(9 + 7 * reel));
         return;
     }
-    DestroyWildReels();
-    for (unsigned reel = 1; reel <= 3 && reel < reels; ++reel)
-        reelSet->SetReelItem(reel, 0, kReelWildSymbol);
+    LayWildReels();
     ReelsWild = false;
     reelSet->Spin(0, 9);
     for (unsigned reel = 4; reel < reels; ++reel)

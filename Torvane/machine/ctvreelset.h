@@ -41,11 +41,14 @@ public:
     void SetFlasher(std::shared_ptr<CTVTexture> image, float x, float y, float w, float h);
     void SetReelMask(std::shared_ptr<CTVTexture> image);
     void SetReelSeparatorSize(float width) { mSeparatorWidth = width; }
-    // Kept for the game's calls; overlays are not drawn.
-    void DeleteAllOverlays() {}
+    // Overlays are the windows adopted into the reel set, drawn over the reels.
+    void DeleteAllOverlays() { DestroyAllChildren(); }
     float GetBendFactor() const { return mBend.bendFactor; }
 
 private:
+    // A symbol joins the table only with its picture: an entry without one would stand on the strips unseen.
+    using ReelSetModel::AppendSymbol;
+
     void LayOutReelArea();
     // One symbol cell as symbolDetail strips per row, each through the bend.
     void PaintSymbol(CTVAnimation& animation, unsigned heightRows, float frame, int k, unsigned reel, bool lit,

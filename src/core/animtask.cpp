@@ -12,8 +12,8 @@ constexpr int32_t kResyncAfter = 1000;
 uint32_t timeOn(TClock const* clock) { return clock ? clock->GetTime() : TPlatform::Timer(); }
 
 // A live deadline never takes the value that marks a paused task: one that would is a
-// millisecond earlier.
-uint32_t deadline(uint32_t next) { return next == TAnimTask::kNoDeadline ? next - 1 : next; }
+// millisecond later. Later, not earlier: a catch-up stepping onto the mark must move past it.
+uint32_t deadline(uint32_t next) { return next == TAnimTask::kNoDeadline ? 0 : next; }
 
 }  // namespace
 
@@ -62,6 +62,6 @@ bool TAnimTask::DoTask() {
     for (;;) {
         mNext = deadline(mFromNow ? present + mPeriod : mNext + mPeriod);
         if (!Animate()) return false;
-        if (!mCatchUp || mPeriod == 0 || present <= mNext) return true;
+        if (!mCatchUp || mPeriod == 0 || int32_t(present - mNext) <= 0) return true;
     }
 }

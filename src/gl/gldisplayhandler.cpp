@@ -619,6 +619,10 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     }
     if (right <= left || bottom <= top)
         return;
+    if (!mRenderTarget && !mDepthTest) {
+        ClearRect(TRect(left, top, right, bottom), color);
+        return;
+    }
     bool coverage = InCoverageTarget();
     TRenderer::EBlendMode savedBlend = mBlendMode;
     if (coverage) {
@@ -656,6 +660,20 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+// An opaque fill of the frame writes the same pixels as a clear of the rectangle and the clip together,
+// and a clear costs no fragment work.
+void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
+{
+    TRect area = Intersection(rect, ClipRect());
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glScissor(area.left, mDisplay.height - area.bottom, area.right - area.left, area.bottom - area.top);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
 }
 
 bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode)

@@ -102,6 +102,7 @@ private:
     template <typename Issue>
     void DrawTransformed(bool preScaled, bool indexed, Issue const& issue);
     void ApplyScissor(TRect const& rect);
+    void ClearRect(TRect const& rect, TColor const& color);
     void BindWhiteTexture();
     void CopyCoverageToAlpha(TTexture& target, int w, int h);
     TRect CurrentViewRect() const;

@@ -148,7 +148,29 @@ void GLFrameRestore()
     Copy(sScratch, sFrame);
 }
 
-void GLFramePresent(int windowHeight, int left, int top, int width, int height)
+namespace {
+
+// Only the bars are cleared: the frame's rectangle is written once, by the blit.
+void ClearBars(int windowWidth, int windowHeight, int left, int bottom, int width, int height)
+{
+    int const bars[4][4] = {
+        {0, 0, left, windowHeight},
+        {left + width, 0, windowWidth - left - width, windowHeight},
+        {left, 0, width, bottom},
+        {left, bottom + height, width, windowHeight - bottom - height},
+    };
+    glClearColor(0, 0, 0, 1);
+    for (auto const& bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0)
+            continue;
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+}  // namespace
+
+void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height)
 {
     TGLFunctions const* f = GLFunctions();
     if (!f || !sFrame.framebuffer || windowHeight <= 0 || width <= 0 || height <= 0)
@@ -157,9 +179,9 @@ void GLFramePresent(int windowHeight, int left, int top, int width, int height)
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    ClearBars(windowWidth, windowHeight, left, bottom, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
     f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
                        filter);

@@ -18,6 +18,6 @@ void GLScratchSize(int* width, int* height);
 void GLFrameSave();
 void GLFrameRestore();
 
-// Clears the window black and scales the frame into the rectangle (window pixels, top-left origin)
-// with one blit; the frame stays bound.
-void GLFramePresent(int windowHeight, int left, int top, int width, int height);
+// Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the
+// bars around it black; the frame stays bound.
+void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height);

@@ -9,6 +9,6 @@ void PresentFrame()
     int width = 0, height = 0;
     SysWindowDrawableSize(&width, &height);
     SysRect box = SysWindowLetterbox();
-    GLFramePresent(height, box.left, box.top, box.width, box.height);
+    GLFramePresent(width, height, box.left, box.top, box.width, box.height);
     SysWindowSwap();
 }

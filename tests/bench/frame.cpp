@@ -1,7 +1,7 @@
 // Processor time per frame, over all threads, of the real game screen (reels, control strip, labels,
 // trails) drawn into the 800 x 600 frame and presented into an 800 x 600 window and a 1920 x 1080 full
 // screen. Each run is the whole program in a child process on an X server of its own, with the platform
-// clock moved 12 ms a turn so that every turn draws a frame.
+// clock moved 12 ms a turn so that every turn draws a frame; Play is pressed as soon as the menu shows.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "support/faketime.h"
 #include "support/ownxserver.h"
 #include "support/tempfolder.h"
@@ -58,9 +59,13 @@ public:
     {
         if (mContext == kEventPass) {
             sMeasure.time->Advance(kTurnMs);
+            if (!mPlayed && MainMenuShown()) {
+                mPlayed = true;
+                PlayClick();
+            }
             return true;
         }
-        if (!spinButton)
+        if (!spinButton || !SpinEnabled())
             return true;
         ++sMeasure.frames;
         if (sMeasure.frames == kWarmUpFrames)
@@ -74,6 +79,7 @@ public:
 
 private:
     ETaskContext mContext = kEventPass;
+    bool mPlayed = false;
 };
 
 void MeasuringMain(TPlatform* platform, char const*)

@@ -131,7 +131,7 @@ TEST(AnimTask, SetClockMirrorsTheDistance) {
 }
 
 // Moved to a clock that reads 0 one millisecond before it was due, the deadline would be the
-// pause mark; the task must stay live.
+// pause mark; the task must stay live and catch up past it.
 TEST(AnimTask, AMoveToAFreshClockNeverLooksPaused) {
     FakeTime time(5000);
     TClock fresh;
@@ -143,6 +143,11 @@ TEST(AnimTask, AMoveToAFreshClockNeverLooksPaused) {
     EXPECT_TRUE(task.Ready(TTask::kEventPass));
     EXPECT_TRUE(task.DoTask());
     EXPECT_EQ(task.calls, 1);
+    // A turn 16 ms later replays every millisecond missed, as the engine's 1-ms timer must.
+    time.Advance(16);
+    EXPECT_TRUE(task.DoTask());
+    EXPECT_EQ(task.calls, 16);
+    EXPECT_EQ(task.GetNext(), 16u);
 }
 
 TEST(AnimTask, PausedClockStopsTheTask) {

@@ -1,27 +1,116 @@
-// The game as it runs, on the game screen that Play grew out of the menu, and the ways into its bonuses.
+// The game as it runs: the generated pictures on a GL frame, the game screen under the root, the engine's
+// 1-ms global timer, and the engine's own loop turns on a clock the test moves.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "Torvane/machine/ctvreelset.h"
+#include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvtexture.h"
+#include "Torvane/runtime/ctvtimer.h"
+#include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/globalevents.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/keyevents.h"
+#include "core/file.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
 #include "game/butterflybonus.h"
 #include "game/features.h"
+#include "game/gamescreen.h"
+#include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
-#include "flowfixture.h"
+#include "support/events.h"
+#include "support/faketime.h"
+#include "support/glscreen.h"
+#include "support/soundplatform.h"
 
-class BonusFlowTest : public FlowTest {
+class BonusFlowTest : public GLScreenTest {
 protected:
     static constexpr unsigned kButterfly = 12;
+    static constexpr unsigned kTurnMs = 320;
 
     void SetUp() override
     {
-        FlowTest::SetUp();
+        GLScreenTest::SetUp();
         if (HasFatalFailure())
             return;
+        ScanAssets();
+        LoadAtlas("atlas.xml");
+        EmptyGlobalEvents();
+        ResetGameState();
+        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        playGeneralSounds[0] = playScatterLand[0] = playWinMusic[0] = false;
+        FeatureTimerInterval[0] = 3;
+        mManager = new TWindowManager;
+        mManager->SetScreen(new TScreen);
+        GetEngineClock()->Reset();
+        GetEngineClock()->Start();
+        // The engine's 1-ms timer that counts down the global events, adopted as its start-up does:
+        // outside the engine's own windows, so no return to the menu takes it away.
+        auto* globalTimer = new CTVTimer;
+        mManager->GetScreen()->AdoptChild(globalTimer, true);
+        globalTimer->SetOnTickEvent(OnGlobalTimer);
+        globalTimer->SetInterval(1);
+        RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
+        InitializeMainMenu();
+        ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+        if (!mPlayFromMenu)
+            return;
         PlayClick();
-        ASSERT_TRUE(RunUntil(InTheGame, 10000));
-        ResetActivityTimer();
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
+    }
+    void TearDown() override
+    {
+        DestroyGameScreen();
+        EmptyGlobalEvents();
+        ClearKeyEvents();
+        delete mManager;
+        ReleaseAtlas();
+        GetEngineClock()->Pause();
+        SetMachineRandSource(nullptr);
+        GLScreenTest::TearDown();
+    }
+
+    // The generated assets under the names the game asks for, as the program's own scan gives them.
+    static void ScanAssets()
+    {
+        const std::string assets = std::string(CANOPY_BINARY_DIR) + "/assets";
+        TFile::ScanFolderForResources(assets.c_str(), ".");
+        for (char const* folder : {"atlas", "fonts", "graphics", "music", "resources", "sounds"})
+            TFile::ScanFolderForResources((assets + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
+    }
+    // One turn of the engine's loop `kTurnMs` later, with nothing but time passing. Windows, timers
+    // and global events catch up on the time as they do after a slow frame; the screen is drawn
+    // once a turn, which is what a bonus's screen captures need and what costs the time here.
+    void Turn()
+    {
+        mTime.Advance(kTurnMs);
+        RunEngineTurn(nullptr, EventOf(TEvent::kIdle));
+    }
+    // Turns until the condition holds; false when it has not after `ms` of game time.
+    bool RunUntil(std::function<bool()> const& done, unsigned ms)
+    {
+        for (unsigned passed = 0; passed < ms; passed += kTurnMs) {
+            if (done())
+                return true;
+            Turn();
+        }
+        return done();
+    }
+    // A press and release of the mouse at a design point, as the platform reports them.
+    void Click(int x, int y)
+    {
+        RunEngineTurn(nullptr, EventOf(TEvent::kMouseMove, 0, x, y));
+        RunEngineTurn(nullptr, EventOf(TEvent::kMouseDown, 0, x, y));
+        Turn();
+        RunEngineTurn(nullptr, EventOf(TEvent::kMouseUp, 0, x, y));
+        Turn();
     }
     // Presses Spin and makes reels 0 to 2 land on butterflies, whatever the stops: a bonus trigger on
     // every layout.
@@ -48,12 +137,20 @@ protected:
     {
         return IsChild(ButterflyRevealers[0]) && ButterflyRevealers[0]->GetHotspotCount() == 1;
     }
-    // The game screen has grown out of the menu.
-    static bool InTheGame() { return IsChild(GameTimer) && !MainMenuShown(); }
+    // The game screen up and waiting for a spin.
+    static bool GameReady()
+    {
+        return !MainMenuShown() && IsChild(reelSet) && IsChild(GameTimer) && GameTimer->IsEnabled() && SpinEnabled();
+    }
     static bool BackInTheGame()
     {
         return !IsChild(ButterflyDialog) && IsChild(GameTimer) && GameTimer->IsEnabled();
     }
 
+    SoundPlatform mPlatform;
+    FakeTime mTime{1000};
+    TWindowManager* mManager = nullptr;
+    uint32_t mSeed = 12345;
+    bool mPlayFromMenu = true;  // false: the test starts on the menu
     double mStake = 0;  // what the spin into the bonus took from the score
 };

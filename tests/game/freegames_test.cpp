@@ -1,21 +1,50 @@
 // The free games: the spins the scatters award, the round's start, doubled pays, retriggers and the end.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "Torvane/machine/ctvreelset.h"
 #include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvdialog.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvlabel.h"
+#include "Torvane/runtime/fireworks.h"
 #include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/shape.h"
+#include "core/file.h"
+#include "engineturns.h"
+#include "game/assetmanifest.h"
 #include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/freegames.h"
-#include "gamefixture.h"
+#include "game/gametrails.h"
+#include "game/menu.h"
+#include "game/options.h"
 
 namespace {
 
-class FreeGamesTest : public GameTest {
+class FreeGamesTest : public EngineTurnsTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        EngineTurnsTest::SetUp();
         Feature = FeatureView();
+    }
+    // The multiplier picture: the only 115 x 38 image under the root.
+    CTVImage* MultiplierWindow() const
+    {
+        for (TWindow* child : mManager->GetScreen()->GetChildren()) {
+            auto* image = dynamic_cast<CTVImage*>(child);
+            if (image && image->GetWindowWidth() == 115 && image->GetWindowHeight() == 38)
+                return image;
+        }
+        return nullptr;
+    }
+    static TRect ScreenRect(TWindow* window)
+    {
+        TRect rect;
+        window->GetWindowRect(&rect);
+        return rect;
     }
     // The engine window of that name under the root (a modal one sits in its trap), or null.
     static CTVWindow* FindWindow(TWindow* under, char const* name)
@@ -264,6 +293,157 @@ TEST_F(FreeGamesTest, TheMonkeyWalksStopsAndSetsOffTheOtherWay)
     CheckWalkingMonkey();
     EXPECT_EQ(Feature.monkeySheet, kMonkeyWalkStart);
     EXPECT_NE(Feature.monkeyMirrored, facing);
+}
+
+TEST_F(FreeGamesTest, TheWholeReelWildHasItsPictureForTheRoundAndIsGoneAfterIt)
+{
+    struct Case {
+        void (*layout)();
+        unsigned scatters, rows;
+    } const cases[] = {{Set5Reels, 3, 3}, {Set6x4, 4, 4}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.rows);
+        c.layout();
+        Score[0] = 1000;
+        float pay = 0;
+        Symbol6FeatureCallback(c.scatters, pay);
+        GameTimerTick();
+        FeatureScreenClick();
+        ASSERT_EQ(reelSet->GetSymbolCount(), unsigned(kReelWildSymbol) + 1);
+        EXPECT_NE(reelSet->GetSymbolAnimation(kReelWildSymbol), nullptr);
+        ReelSymbol const* wild = reelSet->GetSymbol(kReelWildSymbol);
+        EXPECT_TRUE(wild->wild);
+        EXPECT_EQ(wild->height, c.rows);
+        EXPECT_FLOAT_EQ(wild->animationSpeed, 0.125f);
+
+        PlayOutRound();
+        ASSERT_FALSE(FeatureActive);
+        RunUntilReady();
+        SpinClick();
+        EXPECT_EQ(reelSet->GetSymbolCount(), unsigned(kReelWildSymbol));
+        for (unsigned reel = 0; reel < reelSet->GetReelCount(); ++reel)
+            for (unsigned position = 0; position < reelSet->GetReelHeight(); ++position)
+                ASSERT_NE(reelSet->GetItem(reel, position).symbol, unsigned(kReelWildSymbol)) << reel;
+        RunUntilReady();
+    }
+}
+
+TEST_F(FreeGamesTest, TheCountReadsInTheSingularForTheLastGame)
+{
+    struct Case {
+        float spins;
+        char const* caption;
+    } const cases[] = {{3, "2 freeGames"}, {2, "1 freeGame"}, {1, "0 freeGames"}};
+    for (Case const& c : cases) {
+        StartCoconutGames(c.spins);
+        EXPECT_STREQ(FreeGamesCaption(), c.caption);
+        DeactivateFeature();
+        RunUntilReady();
+    }
+}
+
+TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
+{
+    const int frameTop = manifest::kReelArea.top - 7;
+    // Two draws of 0 make the next base-game spin show the first tip.
+    int zeros = 2;
+    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : mSeed = mSeed * 1664525u + 1013904223u; });
+    Score[0] = 1000;
+    SpinClick();
+    ASSERT_STREQ(FreeGamesCaption(), "tip1");
+    EXPECT_EQ(FreeGamesLabel->GetFontSize(), 20u);
+    EXPECT_LE(FreeGamesLabel->GetRect().top + 20, frameTop);
+    RunUntilReady();
+
+    // The round shows its count at the label's own size and place again.
+    ThreeScatters();
+    GameTimerTick();
+    EXPECT_EQ(FreeGamesLabel->GetFontSize(), 24u);
+    EXPECT_LE(FreeGamesLabel->GetRect().top + 24, frameTop);
+    EXPECT_EQ(FreeGamesLabel->GetRect().right, 800);
+}
+
+TEST_F(FreeGamesTest, TheBackdropCrossFadesAtTheStartAndTheEnd)
+{
+    ASSERT_TRUE(IsChild(BackgroundFadeDialog));
+    for (bool start : {true, false}) {
+        SCOPED_TRACE(start);
+        if (start) {
+            ThreeScatters();
+            GameTimerTick();
+        } else {
+            DeactivateFeature();
+        }
+        EXPECT_TRUE(BackgroundFadeDialog->IsEnabled());
+        EXPECT_FLOAT_EQ(BackgroundFadeDialog->GetAlpha(), 1);
+        EXPECT_TRUE(TurnsUntil([] { return !BackgroundFadeDialog->IsEnabled(); }, 1000));
+        EXPECT_FLOAT_EQ(BackgroundFadeDialog->GetAlpha(), 0);
+    }
+}
+
+TEST_F(FreeGamesTest, TheFirstFreeSpinSetsAStoppedGameTimerTickingAgain)
+{
+    StartCoconutGames(0);
+    DeactivateFeature();
+    RunUntilReady();
+    GameTimer->StopWindowAnimation();
+    StartCoconutGames(10);
+    ASSERT_FLOAT_EQ(RemainingSpins, 9);
+    // Autoplay presses Spin from the game tick once each spin is paid.
+    EXPECT_TRUE(TurnsUntil([] { return RemainingSpins < 8; }, 20000));
+}
+
+TEST_F(FreeGamesTest, TheRoundsWinLightsTheGambleTrails)
+{
+    for (float won : {0.0f, 12.5f}) {
+        SCOPED_TRACE(won);
+        StartCoconutGames(1);
+        Winnings = won;
+        DeactivateFeature();
+        EXPECT_EQ(IsChild(gambleFireworks), won > 0);
+        EXPECT_EQ(IsChild(rouletteFireworks), won > 0);
+        DestroyControlTrails();
+        RunUntilReady();
+    }
+}
+
+TEST_F(FreeGamesTest, EachReelViewPlacesTheMultiplierAndGivesTheMonkeyItsPath)
+{
+    struct Case {
+        void (*view)();
+        int multiplierLeft;
+        char const* path;
+    } const cases[] = {
+        {Set3DMode, 93, "resources/monkeywalkrounded.path"},
+        {Set2DMode, 43, "resources/monkeywalksquare.path"},
+        {SetSecond3DMode, 43, "resources/monkeywalksquare.path"},
+        {SetThird3DMode, 43, "resources/monkeywalksquare.path"},
+    };
+    StartCoconutGames(20);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.path);
+        Feature.monkeyMirrored = true;
+        c.view();
+        ASSERT_NE(MultiplierWindow(), nullptr);
+        EXPECT_EQ(ScreenRect(MultiplierWindow()), TRect(c.multiplierLeft, 89, c.multiplierLeft + 115, 127));
+        EXPECT_EQ(Feature.monkeyPath, str(c.path));
+        EXPECT_FALSE(Feature.monkeyMirrored);
+    }
+}
+
+TEST_F(FreeGamesTest, TheMonkeyWalksClearOfTheReadOutsAboveTheReels)
+{
+    // Its feet follow the path, so its 65-pixel-high window stands above each point; the multiplier, the
+    // count and the jackpot stand above y = 127.
+    TFile::ScanFolderForResources((std::string(CANOPY_BINARY_DIR) + "/assets/resources").c_str(), "resources/");
+    for (char const* name : {"resources/monkeywalksquare.path", "resources/monkeywalkrounded.path"}) {
+        SCOPED_TRACE(name);
+        CTVShape path;
+        path.LoadFromFile(name);
+        ASSERT_GT(path.GetSegmentCount(), 0u);
+        for (unsigned i = 0; i < path.GetSegmentCount(); ++i)
+            EXPECT_GE(path.GetSegment(i).start.y - 65, 127) << i;
+    }
 }
 
 TEST_F(FreeGamesTest, TerminatingEndsTheRoundAfterTheSpinInProgress)

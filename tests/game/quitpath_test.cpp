@@ -9,7 +9,6 @@
 #include "Torvane/machine/historyblock.h"
 #include "Torvane/machine/roulettemodel.h"
 #include "Torvane/runtime/engine.h"
-#include "Torvane/runtime/globalevents.h"
 #include "core/config.h"
 #include "core/file.h"
 #include "core/platform.h"
@@ -32,24 +31,31 @@ namespace {
 
 constexpr float kPendingWin = 6.08f;
 
-// Each idle turn of the platform moves the clock on by one frame.
+void (*sWayOut)() = nullptr;
+
+// Each idle turn of the platform moves the clock on by one frame until, half a second in, it takes
+// the way out. The platform's idle turns run whatever the shared display does with the focus, which
+// would stop the engine's windows and timers, so the way out is taken here.
 class FrameClock : public TTask {
 public:
-    explicit FrameClock(FakeTime& time) : mTime(time) {}
+    explicit FrameClock(FakeTime& time) : mTime(time), mWayOutAt(time.Now() + 500) {}
     bool DoTask() override
     {
         mTime.Advance(16);
-        return true;
+        TPlatform::GetInstance()->GetData()->mForeground = true;
+        if (int32_t(mTime.Now() - mWayOutAt) < 0)
+            return true;
+        sWayOut();
+        return false;
     }
 
 private:
     FakeTime& mTime;
+    uint32_t mWayOutAt;
 };
 
-void (*sWayOut)() = nullptr;
-
 // A short run: the game screen and the gambles over the files, a history in each gamble, a win
-// rolling on the meter, and the way out half a second in.
+// rolling on the meter.
 void LoadShortRun()
 {
     InitializeDoubleUp();
@@ -67,7 +73,6 @@ void LoadShortRun()
     Score[CurrentPlayerID] = 1000;
     Winnings = kPendingWin;
     SetMeterTarget(kPendingWin, 0.3f);
-    RegisterGlobalEvent(sWayOut, 500, false);
 }
 
 void CloseRequest()
@@ -82,7 +87,6 @@ protected:
         ResetGameState();
         playGeneralSounds[0] = playWinMusic[0] = false;
         mPlatform.platform->GetData()->mWindowManager->SetScreen(new TScreen);
-        mPlatform.platform->AdoptTask(new FrameClock(mTime));
         std::filesystem::create_directories(TFile::mUserDir.c_str());
     }
     void TearDown() override
@@ -93,6 +97,7 @@ protected:
     void Run(void (*wayOut)())
     {
         sWayOut = wayOut;
+        mPlatform.platform->AdoptTask(new FrameClock(mTime));
         Initialize(mPlatform.platform, "Canopy Cash", 800, 600, false, LoadShortRun, UnloadingProc);
     }
 

@@ -5,10 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "Torvane/runtime/ctvwindow.h"
-#include "flowfixture.h"
+#include "bonusflowfixture.h"
 
-class ShellTest : public FlowTest {
+class ShellTest : public BonusFlowTest {
 protected:
+    ShellTest() { mPlayFromMenu = false; }
+    void TearDown() override
+    {
+        if (IsPaused())
+            Pause();
+        BonusFlowTest::TearDown();
+    }
+    void Run(unsigned ms)
+    {
+        RunUntil([] { return false; }, ms);
+    }
+    // The game screen has grown out of the menu.
+    static bool InTheGame() { return IsChild(GameTimer) && !MainMenuShown(); }
     // A key pressed and released, as the platform reports it.
     static void Key(int code)
     {
@@ -18,8 +31,8 @@ protected:
     // The menu once its buttons are up.
     void EnterMenu()
     {
-        Run(4000);
-        ASSERT_TRUE(MainMenuShown());
+        ASSERT_TRUE(RunUntil(MainMenuShown, 4000));
+        Run(3000);
     }
     // The menu's Play button, and the game screen once it has grown out of the menu.
     void PressPlay()

@@ -180,19 +180,20 @@ TEST_F(TutorialTest, ButterflyScreenOpensAndTheCoconutPageOpensTheStaticCoconutS
 // The tutorial over the running game: the bonus screens it opens come up under the card.
 class TutorialFlowTest : public BonusFlowTest {
 protected:
+    TutorialFlowTest() { mPlayFromMenu = false; }
     void TearDown() override
     {
         CloseTutorials();
         BonusFlowTest::TearDown();
     }
-    // The way a player reaches a page over the game: back to the menu, which deals the card, then
-    // page 2's Play, then on to the page.
+    // The player's way in: the menu's Tutorials button, then the second page starts the game; from
+    // there the test turns to the page.
     void Open(unsigned page)
     {
         TutorialsClick();
-        ASSERT_TRUE(RunUntil([] { return TutorialCardShown() && MainMenuShown(); }, 5000));
+        ASSERT_TRUE(TutorialCardShown());
         ShowNextTutorial();
-        ASSERT_TRUE(RunUntil([] { return InTheGame() && TutorialCardShown(); }, 5000));
+        ASSERT_TRUE(RunUntil(GameReady, 10000));
         currentTutorial = uint8_t(page - 1);
         ShowNextTutorial();
     }
@@ -233,6 +234,19 @@ TEST_F(TutorialFlowTest, TheJackpotPageReopensAClosedButterflyScreenAndThenOpens
     ASSERT_TRUE(RunUntil([] { return IsChild(JackpotDialog); }, 1500));
     EXPECT_TRUE(IsChild(ButterflyDialog));
     EXPECT_EQ(ClickNextOnCard(), 14u);
+}
+
+TEST_F(TutorialFlowTest, ATutorialClosedOnTheJackpotPageLeavesTheNextRealButterflyToThePlayer)
+{
+    Open(13);
+    CloseTutorials();
+    ASSERT_TRUE(RunUntil(MainMenuShown, 10000));
+    PlayClick();
+    ASSERT_TRUE(RunUntil(GameReady, 10000));
+    ASSERT_TRUE(DealButterflyPrize(3));
+    EXPECT_FALSE(ForcedJackpot);
+    EXPECT_TRUE(RunUntil(CardsArmed, 5000));
+    EXPECT_FALSE(IsChild(JackpotDialog));
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 
 #include <GL/gl.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -172,6 +175,42 @@ TEST_F(PlatformDisplayTest, BrowserGetsOnlyWebLinksAsOneArgument)
     EXPECT_EQ(opened.find("passwd"), std::string::npos);
     EXPECT_EQ(opened.find("javascript"), std::string::npos);
     EXPECT_FALSE(mFolder.Exists("x"));
+}
+
+int ThreadCount()
+{
+    int threads = 0;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++threads;
+    }
+    return threads;
+}
+
+// True while a child of the test has ended and is not yet reaped, or is still running; the look
+// leaves the child for the platform to reap.
+bool ChildLeft()
+{
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// The opener is reaped by the event fetch's idle turns: no thread waits for it and no zombie stays.
+TEST_F(PlatformDisplayTest, TheOpenerStartsNoThreadAndTheIdleTurnsReapIt)
+{
+    mFolder.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+    std::string bin = mFolder.Path() + "/bin";
+    std::system(("chmod +x " + bin + "/xdg-open").c_str());
+    ScopedEnvironment path("PATH", (bin + ":" + std::getenv("PATH")).c_str());
+    int threads = ThreadCount();
+    mPlatform->OpenBrowser("https://example.com/");
+    EXPECT_EQ(ThreadCount(), threads);
+    ASSERT_TRUE(ChildLeft());
+    for (int turn = 0; turn < 10000 && ChildLeft(); ++turn) {
+        TEvent event;
+        mPlatform->GetEvent(&event);
+    }
+    EXPECT_FALSE(ChildLeft());
 }
 
 // The switch is read once per process, so this runs in a fresh one.

@@ -1,6 +1,8 @@
 // The machine windows over their state: layout, mouse points in design units, pays shown.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Torvane/machine/ctvcounter.h"
@@ -56,6 +58,35 @@ TEST_F(MachineWindows, ReelSetLaysOutCellsFromItsSize)
     EXPECT_EQ(reels.GetSymbolCount(), 1u);
     EXPECT_EQ(reels.GetSymbolAnimation(1), nullptr);
     EXPECT_EQ(reels.GetSymbolCallback(0), nullptr);
+}
+
+// Whether a symbol can join T's table without a picture.
+template <class T, class = void>
+struct AppendsWithoutPicture : std::false_type {};
+template <class T>
+struct AppendsWithoutPicture<T, std::void_t<decltype(std::declval<T&>().AppendSymbol(
+                                    0u, nullptr, nullptr, false, false, 1u, nullptr, 0.0f))>> : std::true_type {};
+
+TEST_F(MachineWindows, ReelSetSymbolsAlwaysComeWithTheirPicture)
+{
+    EXPECT_TRUE(AppendsWithoutPicture<ReelSetModel>::value);
+    EXPECT_FALSE(AppendsWithoutPicture<CTVReelSet>::value);
+
+    CTVReelSet reels;
+    for (unsigned id = 0; id < 14; ++id)
+        reels.AddSymbol(nullptr, 135, 384, id < 13 ? 3 : 0, nullptr, nullptr, false, id == 13, 1, nullptr, 1);
+    reels.RemoveSymbol(13);
+    EXPECT_EQ(reels.GetSymbolCount(), 13u);
+    EXPECT_EQ(reels.GetSymbolAnimation(13), nullptr);
+}
+
+TEST_F(MachineWindows, ReelSetDeletesItsOverlays)
+{
+    CTVReelSet reels;
+    for (int i = 0; i < 3; ++i)
+        reels.AdoptChild(new CTVWindow, false);
+    reels.DeleteAllOverlays();
+    EXPECT_TRUE(reels.GetChildren().empty());
 }
 
 TEST_F(MachineWindows, PaytableShowsPaysLongestFirst)

@@ -309,7 +309,7 @@ TEST(GeneratedAssets, StringTableHoldsTheGameLabels)
 {
     TStringTable table;
     ASSERT_TRUE(table.LoadStringTable(Resource("strings.xml")));
-    std::vector<std::string> labels = {"freeGames", "freeGamesComplete", "coconutGamesComplete", "credits_title",
+    std::vector<std::string> labels = {"freeGame", "freeGames", "freeGamesComplete", "coconutGamesComplete", "credits_title",
                                        "credits_trademark", "close_dialog"};
     for (int i = 1; i <= 14; ++i)
         labels.push_back("tip" + std::to_string(i));

@@ -85,6 +85,7 @@ std::string BreakLines(std::string const& text, size_t width)
 std::vector<TString> GameStrings()
 {
     std::vector<TString> strings = {
+        {"freeGame", "FREE GAME"},
         {"freeGames", "FREE GAMES"},
         {"freeGamesComplete", "FREE GAMES COMPLETE"},
         {"coconutGamesComplete", "COCONUT GAMES COMPLETE"},

@@ -1,0 +1,194 @@
+// The menu as a player meets it, through the engine's turns: start-up to the menu, Play to the game
+// and back, the keys, the trails and the attract loop.
+#include <gtest/gtest.h>
+
+#include "Torvane/machine/ctvdouble.h"
+#include "Torvane/machine/ctvreelset.h"
+#include "Torvane/machine/ctvroulette.h"
+#include "Torvane/runtime/ctvdialog.h"
+#include "game/features.h"
+#include "game/gamble.h"
+#include "game/gamescreen.h"
+#include "game/gamestart.h"
+#include "game/menu.h"
+#include "game/pays.h"
+#include "game/scores.h"
+#include "game/spin.h"
+#include "menuflowfixture.h"
+
+namespace {
+
+constexpr int kPlayX = 247, kPlayY = 451;
+
+class MenuFlow : public MenuFlowTest {
+protected:
+    // Loading, the logo's slices and the menu's build until its buttons are there.
+    void StartToMenu()
+    {
+        LoadingProc();
+        ASSERT_LT(RunUntil(MainMenuShown), 5000u);
+        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+    }
+    // Play, until the game screen has grown over the menu's picture.
+    void PlayToGame(unsigned step = kTurn)
+    {
+        Click(kPlayX, kPlayY);
+        ASSERT_FALSE(MainMenuShown());
+        ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
+    }
+};
+
+TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
+{
+    LoadingProc();
+    EXPECT_TRUE(StartupSlices);
+    EXPECT_EQ(CountNamed("VTSlices"), 1u);
+    EXPECT_FALSE(MainMenuShown());
+    // Without a splash picture the logo's 1600-ms slices lead straight to the menu.
+    const unsigned toMenu = RunUntil(MainMenuShown);
+    EXPECT_GE(toMenu, 1600u);
+    EXPECT_LT(toMenu, 4000u);
+    EXPECT_FALSE(StartupSlices);
+    for (char const* name : {"background", "Waterfall", "MenuTrees", "MenuFrame", "MenuLogo", "BackgroundFadeDialog"})
+        EXPECT_EQ(CountNamed(name), 1u) << name;
+    EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
+    EXPECT_EQ(CountNamed("playButton"), 0u);
+
+    // A click where Play will be does nothing before the buttons exist.
+    Run(1000);
+    Click(kPlayX, kPlayY);
+    EXPECT_TRUE(MainMenuShown());
+    EXPECT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 600u);
+    // The game screen waits for the logo's last step; on the bounce's later steps nothing happens.
+    Run(400);
+    FadeToGameScreen();
+    EXPECT_EQ(reelSet, nullptr);
+    EXPECT_EQ(CountNamed("menuBackBuffer"), 0u);
+    EXPECT_TRUE(MainMenuShown());
+    for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
+                             "versionLabel", "MenuButtons"})
+        EXPECT_EQ(CountNamed(name), 1u) << name;
+}
+
+TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
+{
+    StartToMenu();
+    PlayToGame();
+    EXPECT_FALSE(MainMenuShown());
+    for (char const* name : {"MenuLogo", "MenuTrees", "MenuFrame", "MenuButtons", "Waterfall", "versionLabel",
+                             "playButton", "menuBackBuffer"})
+        EXPECT_EQ(CountNamed(name), 0u) << name;
+    EXPECT_TRUE(GameTimer && IsChild(GameTimer));
+    EXPECT_EQ(CountNamed("spinButton"), 1u);
+    // Two butterflies fly on over the game; the other three rest.
+    unsigned flying = 0;
+    for (TWindow* child : GetRootWindow()->GetChildren())
+        if (auto* w = child->GetCast<CTVWindow>())
+            flying += w->GetWindowName() == str("MenuButterfly") && w->IsEnabled();
+    EXPECT_EQ(flying, 2u);
+
+    PressFunctionKey(kMainMenuKey);
+    Run(kTurn);
+    EXPECT_TRUE(MainMenuShown());
+    EXPECT_EQ(reelSet, nullptr);
+    EXPECT_EQ(GameTimer, nullptr);
+    EXPECT_EQ(CountNamed("spinButton"), 0u);
+    EXPECT_EQ(CountNamed("background"), 1u);
+    EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
+    // The same key on the menu does nothing.
+    PressFunctionKey(kMainMenuKey);
+    Run(kTurn);
+    EXPECT_EQ(CountNamed("MenuLogo"), 1u);
+}
+
+TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
+{
+    StartToMenu();
+    TWindow* doubleUp = dynamic_cast<TWindow*>(GambleDoubleUp());
+    TWindow* roulette = dynamic_cast<TWindow*>(GambleRoulette());
+    ASSERT_TRUE(doubleUp && roulette);
+    PlayToGame();
+    Winnings = 10;
+    GambleClick();
+    ASSERT_TRUE(GambleIsOpen());
+    ReturnToMainMenu();
+    Run(kTurn);
+    EXPECT_FALSE(GambleIsOpen());
+    EXPECT_EQ(dynamic_cast<TWindow*>(GambleDoubleUp()), doubleUp);
+    EXPECT_EQ(dynamic_cast<TWindow*>(GambleRoulette()), roulette);
+    EXPECT_FALSE(doubleUp->IsEnabled());
+    EXPECT_EQ(CountNamed("GameLogo"), 0u);
+    EXPECT_EQ(CountNamed("VTLogo"), 0u);
+}
+
+TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)
+{
+    StartToMenu();
+    PlayToGame();
+    ReleaseKey('P');
+    ASSERT_TRUE(IsPaused());
+    PressFunctionKey(kMainMenuKey);
+    EXPECT_FALSE(MainMenuShown());
+    EXPECT_TRUE(reelSet);
+    ReleaseKey('P');
+    EXPECT_FALSE(IsPaused());
+}
+
+// Every return destroys the game it leaves and every Play builds a new one; nothing destroyed is
+// touched afterwards (the sanitizer build checks that).
+TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
+{
+    // Long turns: what matters here is what each trip leaves behind, not the pictures between.
+    constexpr unsigned kLongTurn = 250;
+    StartToMenu();
+    for (int trip = 0; trip < 10; ++trip) {
+        PlayToGame(kLongTurn);
+        SpinClick();
+        Run(500, kLongTurn);
+        PressFunctionKey(kMainMenuKey);
+        Run(kTurn);
+        ASSERT_TRUE(MainMenuShown()) << trip;
+        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
+    }
+    EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
+    EXPECT_EQ(CountNamed("spinButton"), 0u);
+}
+
+TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
+{
+    StartToMenu();
+    CTVWindow* strip = FindNamed("MenuButtons");
+    ASSERT_TRUE(strip);
+    const size_t before = strip->GetChildren().size();
+    Hover(kPlayX, kPlayY);
+    Hover(kPlayX + 10, kPlayY);
+    EXPECT_EQ(strip->GetChildren().size(), before + 1);
+    Hover(400, 200);
+    Run(1000);
+    EXPECT_EQ(strip->GetChildren().size(), before + 1);
+    Hover(600, 500);
+    EXPECT_EQ(strip->GetChildren().size(), before + 2);
+}
+
+TEST_F(MenuFlow, MenuKeysReachTheirScreens)
+{
+    StartToMenu();
+    ReleaseKey('H');
+    Run(kTurn);
+    EXPECT_TRUE(HighScoresShown());
+    ReleaseKey('P');
+    EXPECT_TRUE(IsPaused());
+    ReleaseKey('P');
+    EXPECT_FALSE(IsPaused());
+}
+
+TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSeconds)
+{
+    StartToMenu();
+    Run(5000);
+    EXPECT_FALSE(HighScoresShown());
+    EXPECT_LT(RunUntil(HighScoresShown), 2500u);
+    EXPECT_TRUE(MainMenuShown());
+}
+
+}  // namespace
