@@ -264,6 +264,24 @@ CTVImage* NewCapture(char const* name)
     return capture;
 }
 
+AttractView CurrentAttractView()
+{
+    AttractView view{};
+    view.idle = unsigned(GetTimeSinceLastActivity());
+    view.highScoresUp = HighScoresShown();
+    view.creditsUp = CreditsShown();
+    // The rules, the shortcuts and the tutorial card hold the loop back as the options do: its screens
+    // would cover what the player is reading.
+    view.optionsUp = OptionsShown() || RulesShown() || ShortcutsShown() || TutorialCardShown();
+    view.currentCategory = CurrentCategory;
+    view.currentName = CurrentName;
+    view.categoryCount = unsigned(CreditsNames.size());
+    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
+    return view;
+}
+
+}  // namespace
+
 // The attract loop closes its screens without their button sounds.
 void CloseAttractScreens()
 {
@@ -275,22 +293,6 @@ void CloseAttractScreens()
     HideHighScores();
     playGeneralSounds[CurrentPlayerID] = sounds;
 }
-
-AttractView CurrentAttractView()
-{
-    AttractView view{};
-    view.idle = unsigned(GetTimeSinceLastActivity());
-    view.highScoresUp = HighScoresShown();
-    view.creditsUp = CreditsShown();
-    view.optionsUp = OptionsShown();
-    view.currentCategory = CurrentCategory;
-    view.currentName = CurrentName;
-    view.categoryCount = unsigned(CreditsNames.size());
-    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
-    return view;
-}
-
-}  // namespace
 
 void InitializeMainMenu()
 {
