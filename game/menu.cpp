@@ -25,6 +25,7 @@
 #include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/jackpotbonus.h"
@@ -294,6 +295,24 @@ void ForgetGameWindows()
     ForgetAll(WildReels);
 }
 
+AttractView CurrentAttractView()
+{
+    AttractView view{};
+    view.idle = unsigned(GetTimeSinceLastActivity());
+    view.highScoresUp = HighScoresShown();
+    view.creditsUp = CreditsShown();
+    // The rules, the shortcuts and the tutorial card hold the loop back as the options do: its screens
+    // would cover what the player is reading.
+    view.optionsUp = OptionsShown() || RulesShown() || ShortcutsShown() || TutorialCardShown();
+    view.currentCategory = CurrentCategory;
+    view.currentName = CurrentName;
+    view.categoryCount = unsigned(CreditsNames.size());
+    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
+    return view;
+}
+
+}  // namespace
+
 // The attract loop closes its screens without their button sounds.
 void CloseAttractScreens()
 {
@@ -305,22 +324,6 @@ void CloseAttractScreens()
     HideHighScores();
     playGeneralSounds[CurrentPlayerID] = sounds;
 }
-
-AttractView CurrentAttractView()
-{
-    AttractView view{};
-    view.idle = unsigned(GetTimeSinceLastActivity());
-    view.highScoresUp = HighScoresShown();
-    view.creditsUp = CreditsShown();
-    view.optionsUp = OptionsShown();
-    view.currentCategory = CurrentCategory;
-    view.currentName = CurrentName;
-    view.categoryCount = unsigned(CreditsNames.size());
-    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
-    return view;
-}
-
-}  // namespace
 
 void InitializeMainMenu()
 {
@@ -534,6 +537,7 @@ void ReturnToMainMenu()
     StopAllMusic();
     StopAllSounds();
     UnloadGambles();
+    BankPendingWin();
     DestroyGameScreen();
     if (TWindow* root = GetRootWindow()) {
         CTVWindowSpider spider;
@@ -547,13 +551,9 @@ void ReturnToMainMenu()
     InitializeMainMenu();
 }
 
-// The double-up and the roulette keep their histories across a return to the menu: a window of the
-// root stays when it is one of them or holds one, through its dialog or its modal trap.
+// The double-up and the roulette keep their histories across a return to the menu.
 void RemoveWindow(TWindow* window, void*)
 {
-    for (TWindow* gamble : {dynamic_cast<TWindow*>(GambleDoubleUp()), dynamic_cast<TWindow*>(GambleRoulette())})
-        for (TWindow* holder = gamble; holder; holder = holder->GetParent())
-            if (holder == window)
-                return;
-    DestroyGameWindow(&window);
+    if (!IsGambleWindow(window))
+        DestroyGameWindow(&window);
 }

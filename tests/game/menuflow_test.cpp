@@ -29,15 +29,15 @@ protected:
     void StartToMenu()
     {
         LoadingProc();
-        ASSERT_LT(TimeUntil(MainMenuShown), 5000u);
-        ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+        ASSERT_LT(RunUntil(MainMenuShown), 5000u);
+        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
     }
     // Play, until the game screen has grown over the menu's picture.
     void PlayToGame(unsigned step = kTurn)
     {
         Click(kPlayX, kPlayY);
         ASSERT_FALSE(MainMenuShown());
-        ASSERT_LT(TimeUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
+        ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     EXPECT_EQ(CountNamed("VTSlices"), 1u);
     EXPECT_FALSE(MainMenuShown());
     // Without a splash picture the logo's 1600-ms slices lead straight to the menu.
-    const unsigned toMenu = TimeUntil(MainMenuShown);
+    const unsigned toMenu = RunUntil(MainMenuShown);
     EXPECT_GE(toMenu, 1600u);
     EXPECT_LT(toMenu, 4000u);
     EXPECT_FALSE(StartupSlices);
@@ -58,10 +58,10 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     EXPECT_EQ(CountNamed("playButton"), 0u);
 
     // A click where Play will be does nothing before the buttons exist.
-    Run(1000, kTurn);
+    Run(1000);
     Click(kPlayX, kPlayY);
     EXPECT_TRUE(MainMenuShown());
-    EXPECT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 600u);
+    EXPECT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 600u);
     for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
                              "versionLabel", "MenuButtons"})
         EXPECT_EQ(CountNamed(name), 1u) << name;
@@ -85,7 +85,7 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     EXPECT_EQ(flying, 2u);
 
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn, kTurn);
+    Run(kTurn);
     EXPECT_TRUE(MainMenuShown());
     EXPECT_EQ(reelSet, nullptr);
     EXPECT_EQ(GameTimer, nullptr);
@@ -94,7 +94,7 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
     // The same key on the menu does nothing.
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn, kTurn);
+    Run(kTurn);
     EXPECT_EQ(CountNamed("MenuLogo"), 1u);
 }
 
@@ -102,20 +102,20 @@ TEST_F(MenuFlow, TheQuitQuestionsMainMenuButtonGoesBackAndPlayStillWorks)
 {
     StartToMenu();
     PlayToGame();
-    Key(27);
-    ASSERT_TRUE(TimeUntil(QuitQuestionShown) < 1000u);
-    Run(1500, kTurn);
+    ReleaseKey(27);
+    ASSERT_TRUE(RunUntil(QuitQuestionShown) < 1000u);
+    Run(1500);
     Click(400, 278);
-    EXPECT_LT(TimeUntil(MainMenuShown, 5000), 5000u);
+    EXPECT_LT(RunUntil(MainMenuShown, 5000), 5000u);
     EXPECT_EQ(reelSet, nullptr);
-    ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }, 3000), 3000u);
+    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 3000), 3000u);
     // The question over the menu has no way back to it.
-    Key(27);
-    Run(1500, kTurn);
+    ReleaseKey(27);
+    Run(1500);
     EXPECT_TRUE(QuitQuestionShown());
     EXPECT_EQ(CountNamed("dialogBack"), 1u);
     Click(400, 210);
-    EXPECT_LT(TimeUntil([] { return CountNamed("dialogBack") == 0; }, 3000), 3000u);
+    EXPECT_LT(RunUntil([] { return CountNamed("dialogBack") == 0; }, 3000), 3000u);
     PlayToGame();
     EXPECT_TRUE(GameTimer && IsChild(GameTimer));
 }
@@ -131,7 +131,7 @@ TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
     GambleClick();
     ASSERT_TRUE(GambleIsOpen());
     ReturnToMainMenu();
-    Run(kTurn, kTurn);
+    Run(kTurn);
     EXPECT_FALSE(GambleIsOpen());
     EXPECT_EQ(dynamic_cast<TWindow*>(GambleDoubleUp()), doubleUp);
     EXPECT_EQ(dynamic_cast<TWindow*>(GambleRoulette()), roulette);
@@ -146,15 +146,15 @@ TEST_F(MenuFlow, ReturningMidBonusLeavesNoPointerToItsWindows)
     StartToMenu();
     PlayToGame();
     InitializeButterflyFeature();
-    ASSERT_TRUE(TimeUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
+    ASSERT_TRUE(RunUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
     PressFunctionKey(kMainMenuKey);
-    Run(kTurn, kTurn);
+    Run(kTurn);
     ASSERT_TRUE(MainMenuShown());
     EXPECT_EQ(ButterflyDialog, nullptr);
     for (CTVImage* card : ButterflyRevealers)
         EXPECT_EQ(card, nullptr);
     EXPECT_EQ(GameTimer, nullptr);
-    ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
     PlayToGame();
     EXPECT_FALSE(IsChild(ButterflyDialog));
 }
@@ -163,12 +163,12 @@ TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)
 {
     StartToMenu();
     PlayToGame();
-    Key('P');
+    ReleaseKey('P');
     ASSERT_TRUE(IsPaused());
     PressFunctionKey(kMainMenuKey);
     EXPECT_FALSE(MainMenuShown());
     EXPECT_TRUE(reelSet);
-    Key('P');
+    ReleaseKey('P');
     EXPECT_FALSE(IsPaused());
 }
 
@@ -184,9 +184,9 @@ TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
         SpinClick();
         Run(500, kLongTurn);
         PressFunctionKey(kMainMenuKey);
-        Run(kTurn, kTurn);
+        Run(kTurn);
         ASSERT_TRUE(MainMenuShown()) << trip;
-        ASSERT_LT(TimeUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
+        ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 2000, kLongTurn), 2000u) << trip;
     }
     EXPECT_EQ(CountNamed("MenuButterfly"), 5u);
     EXPECT_EQ(CountNamed("spinButton"), 0u);
@@ -195,14 +195,14 @@ TEST_F(MenuFlow, TenRoundTripsBetweenMenuAndGame)
 TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
 {
     StartToMenu();
-    CTVWindow* strip = FindNamed<CTVWindow>("MenuButtons");
+    CTVWindow* strip = FindNamed("MenuButtons");
     ASSERT_TRUE(strip);
     const size_t before = strip->GetChildren().size();
     Hover(kPlayX, kPlayY);
     Hover(kPlayX + 10, kPlayY);
     EXPECT_EQ(strip->GetChildren().size(), before + 1);
     Hover(400, 200);
-    Run(1000, kTurn);
+    Run(1000);
     EXPECT_EQ(strip->GetChildren().size(), before + 1);
     Hover(600, 500);
     EXPECT_EQ(strip->GetChildren().size(), before + 2);
@@ -211,29 +211,29 @@ TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
 TEST_F(MenuFlow, MenuKeysReachTheirScreens)
 {
     StartToMenu();
-    Key('H');
-    Run(kTurn, kTurn);
+    ReleaseKey('H');
+    Run(kTurn);
     EXPECT_TRUE(HighScoresShown());
-    Key('P');
+    ReleaseKey('P');
     EXPECT_TRUE(IsPaused());
-    Key('P');
+    ReleaseKey('P');
     EXPECT_FALSE(IsPaused());
 }
 
 TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSecondsAndInputHoldsIt)
 {
     StartToMenu();
-    Run(5000, kTurn);
+    Run(5000);
     Hover(400, 100);
-    Run(5000, kTurn);
+    Run(5000);
     EXPECT_FALSE(HighScoresShown());
-    EXPECT_LT(TimeUntil(HighScoresShown), 2500u);
+    EXPECT_LT(RunUntil(HighScoresShown), 2500u);
     EXPECT_TRUE(MainMenuShown());
     // Seven more idle seconds bring the credits over the table.
     EXPECT_FALSE(CreditsShown());
-    Run(5000, kTurn);
+    Run(5000);
     EXPECT_FALSE(CreditsShown());
-    EXPECT_LT(TimeUntil(CreditsShown), 2500u);
+    EXPECT_LT(RunUntil(CreditsShown), 2500u);
 }
 
 }  // namespace

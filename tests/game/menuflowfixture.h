@@ -1,61 +1,156 @@
-// The game under the engine's own loop from its real loading on, with the end of a run as the engine
-// gives it: the windows, the game's unloading, then the engine's tables.
+// The game as the engine runs it: a GL screen, a platform in a home of its own with the generated
+// assets, a window manager, the engine's 1-ms global timer, and loop turns under a clock the test moves.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
+#include "Torvane/machine/machinerandom.h"
+#include "Torvane/runtime/ctvtexture.h"
+#include "Torvane/runtime/ctvtimer.h"
 #include "Torvane/runtime/ctvwindow.h"
+#include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/globalevents.h"
+#include "Torvane/runtime/identity.h"
+#include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
-#include "enginegamefixture.h"
+#include "core/clock.h"
+#include "core/file.h"
+#include "core/screen.h"
+#include "core/windowmanager.h"
+#include "game/gamestart.h"
+#include "game/gamestate.h"
+#include "support/events.h"
+#include "support/faketime.h"
+#include "support/glscreen.h"
+#include "support/soundplatform.h"
 
-class MenuFlowTest : public EngineGameTest {
+class MenuFlowTest : public GLScreenTest {
 protected:
-    // Turns five animation steps apart: each turn draws a frame, the costly part here.
-    static constexpr unsigned kTurn = 5 * kTurnMs;
+    static constexpr unsigned kTurn = 80;
 
     void SetUp() override
     {
-        EngineGameTest::SetUp();
+        GLScreenTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The generated assets, found as the program finds them beside it.
+        std::filesystem::create_directory_symlink(CANOPY_BINARY_DIR "/assets", mPlatform.folder.Path() + "/assets");
+        TFile::ScanForResources();
+        ResetGameState();
         playGeneralSounds[CurrentPlayerID] = false;
+        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        EmptyGlobalEvents();
         ClearKeyEvents();
+        mManager = new TWindowManager;
+        mManager->SetScreen(new TScreen);
+        GetEngineClock()->Reset();
+        GetEngineClock()->Start();
+        // As the engine's start adopts it: outside the game's windows, so no menu return removes it.
+        auto* globalTimer = new CTVTimer;
+        GetRootWindow()->AdoptChild(globalTimer, true);
+        globalTimer->SetOnTickEvent(OnGlobalTimer);
+        globalTimer->SetInterval(1);
+        Send(TEvent::kActivate, 1);
     }
 
-    // No picture or sound of the run outlives the renderer and the platform.
     void TearDown() override
     {
         if (IsPaused())
             Pause();
+        // As the engine's end: the windows, then the game's unloading, then the engine's tables,
+        // so no picture or sound outlives the renderer and the platform.
         GetRootWindow()->DestroyAllChildren();
         UnloadingProc();
+        EmptyGlobalEvents();
+        ClearKeyEvents();
         ReleaseAtlas();
         StopAllMusic();
         StopAllSounds();
         ReleaseSoundIds();
-        EngineGameTest::TearDown();
+        delete mManager;
+        GetEngineClock()->Pause();
+        SetMachineRandSource(nullptr);
+        GLScreenTest::TearDown();
+    }
+
+    static void Send(int type, int code = 0, int x = 0, int y = 0)
+    {
+        RunEngineTurn(nullptr, EventOf(type, code, x, y));
+    }
+
+    // Idle turns over `ms` ms. Each turn draws a frame, the costly part on a software renderer, so
+    // turns come every `step` ms: the windows catch up on the 16-ms steps in between, as after a
+    // slow frame.
+    void Run(unsigned ms, unsigned step = kTurn)
+    {
+        for (unsigned passed = 0; passed < ms; passed += step) {
+            mTime.Advance(step);
+            Send(TEvent::kIdle);
+        }
     }
 
     // Idle turns until `done` holds; the milliseconds that took, or `limit` when it never did.
-    unsigned TimeUntil(std::function<bool()> const& done, unsigned limit = 20000, unsigned step = kTurn)
+    unsigned RunUntil(std::function<bool()> const& done, unsigned limit = 20000, unsigned step = kTurn)
     {
         for (unsigned passed = 0; passed < limit; passed += step) {
             if (done())
                 return passed;
-            Run(step, step);
+            mTime.Advance(step);
+            Send(TEvent::kIdle);
         }
         return limit;
     }
 
-    // Two moves, so a button sees the pointer over it.
-    void Hover(int x, int y)
+    // Moves there (twice, so the button sees the pointer over it) and clicks.
+    void Click(int x, int y)
     {
-        Turn(TEvent::kMouseMove, 0, x - 1, y - 1);
-        Turn(TEvent::kMouseMove, 0, x, y);
-        Run(kTurn, kTurn);
+        Send(TEvent::kMouseMove, 0, x - 1, y - 1);
+        Send(TEvent::kMouseMove, 0, x, y);
+        Send(TEvent::kMouseDown, 0, x, y);
+        Send(TEvent::kMouseUp, 0, x, y);
+        Run(kTurn);
     }
 
-    static void PressFunctionKey(int code) { Turn(TEvent::kKeyDown, code); }
+    void Hover(int x, int y)
+    {
+        Send(TEvent::kMouseMove, 0, x - 1, y - 1);
+        Send(TEvent::kMouseMove, 0, x, y);
+        Run(kTurn);
+    }
 
-    static unsigned CountNamed(char const* name) { return unsigned(WindowsNamed<CTVWindow>(name).size()); }
+    static void ReleaseKey(int code)
+    {
+        Send(TEvent::kKeyDown, code);
+        Send(TEvent::kKeyUp, code);
+    }
+    static void PressFunctionKey(int code) { Send(TEvent::kKeyDown, code); }
+
+    // The engine windows of that name anywhere under the root.
+    static unsigned CountNamed(char const* name, TWindow* under = nullptr)
+    {
+        unsigned count = 0;
+        for (TWindow* child : (under ? under : GetRootWindow())->GetChildren()) {
+            if (auto* engine = child->GetCast<CTVWindow>())
+                count += engine->GetWindowName() == str(name) ? 1 : 0;
+            count += CountNamed(name, child);
+        }
+        return count;
+    }
+    static CTVWindow* FindNamed(char const* name, TWindow* under = nullptr)
+    {
+        for (TWindow* child : (under ? under : GetRootWindow())->GetChildren()) {
+            auto* engine = child->GetCast<CTVWindow>();
+            if (engine && engine->GetWindowName() == str(name))
+                return engine;
+            if (CTVWindow* found = FindNamed(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    SoundPlatform mPlatform;
+    FakeTime mTime{1000};
+    TWindowManager* mManager = nullptr;
+    uint32_t mSeed = 12345;
 };
