@@ -24,7 +24,9 @@
 #include "game/butterflybonus.h"
 #include "game/coconutbonus.h"
 #include "game/features.h"
+#include "game/freegames.h"
 #include "game/gamble.h"
+#include "game/gametrails.h"
 #include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
@@ -34,6 +36,7 @@
 #include "game/scores.h"
 #include "game/shelldialogs.h"
 #include "game/tutorial.h"
+#include "game/windowpointers.h"
 
 CTVImage* background = nullptr;
 CTVImage* BackgroundFadeImage = nullptr;
@@ -268,22 +271,13 @@ CTVImage* NewCapture(char const* name)
     return capture;
 }
 
-template <class... Window>
-void Forget(Window*&... windows)
-{
-    ((windows = nullptr), ...);
-}
-
-template <class Window, size_t n>
-void ForgetAll(Window* (&windows)[n])
-{
-    std::fill(windows, windows + n, nullptr);
-}
-
-// The windows of the game and its bonuses that a return to the menu destroys. A pointer kept to one
-// would pass IsChild again once a new window took its address.
+// The windows of the game, its bonuses and the screens over them that a return to the menu destroys.
 void ForgetGameWindows()
 {
+    ForgetOptionsWindows();
+    ForgetShellWindows();
+    ForgetFreeGamesWindows();
+    ForgetTrails();
     Forget(ButterflyDialog, CoconutDialog, ClimbButtons, Monkey1, Monkey2, Monkey3, MonkeyArrow, CFHelp, CFWin);
     Forget(JackpotBack, JackpotFrame, AmountLabel, JackpotTimerLabel, JackpotMonkey, JackpotHelp, WonAmount);
     Forget(TutorialImage, TutorialLabel, NextTutorial, PrevTutorial, CloseTutorial, TutorialHighlight);
