@@ -328,6 +328,30 @@ TEST_F(FreeGamesTest, TheWholeReelWildHasItsPictureForTheRoundAndIsGoneAfterIt)
     }
 }
 
+// The whole-reel wild is as tall as the rows were at the round's start, so the layout waits for its end.
+TEST_F(FreeGamesTest, TheSixByFourLayoutWaitsForTheEndOfTheRound)
+{
+    Set5Reels();
+    Score[0] = 1000;
+    float pay = 0;
+    Symbol6FeatureCallback(3, pay);
+    GameTimerTick();
+    FeatureScreenClick();
+    RunUntilReady();
+    Set6x4();
+    EXPECT_EQ(reelCount[CurrentPlayerID], unsigned(kFiveReels));
+    EXPECT_EQ(reelSet->GetReelCount(), 5u);
+    EXPECT_EQ(reelSet->GetVisibleSymbols(), reelSet->GetSymbol(kReelWildSymbol)->height);
+
+    PlayOutRound();
+    ASSERT_FALSE(FeatureActive);
+    RunUntilReady();
+    Set6x4();
+    EXPECT_EQ(reelCount[CurrentPlayerID], unsigned(kSixByFour));
+    EXPECT_EQ(reelSet->GetReelCount(), 6u);
+    EXPECT_EQ(reelSet->GetVisibleSymbols(), 4u);
+}
+
 TEST_F(FreeGamesTest, TheCountReadsInTheSingularForTheLastGame)
 {
     struct Case {
