@@ -278,6 +278,14 @@ void PlayNextSoundPart()
     NextVoicePart = 0;
 }
 
+bool IsGambleWindow(TWindow* window)
+{
+    for (CTVDialog* holder : {DoubleUpDialog, RouletteDialog})
+        if (IsChild(holder) && holder->Equals(window))
+            return true;
+    return false;
+}
+
 DoubleUpModel* GambleDoubleUp()
 {
     return IsChild(DoubleUp) ? DoubleUp : nullptr;

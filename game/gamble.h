@@ -3,6 +3,7 @@
 
 class DoubleUpModel;
 class RouletteModel;
+class TWindow;
 
 // The gamble and roulette buttons: each gambles Winnings itself, in place.
 void GambleClick();
@@ -18,6 +19,9 @@ void PlayRouletteSounds();
 void PlayNextSoundPart();
 // The voice file codes for a result code: the first, and the second or 0 for none.
 void RouletteVoiceParts(unsigned result, unsigned& first, unsigned& second);
+
+// The holders the machines live in, built once for the run: a teardown of the screens spares them.
+bool IsGambleWindow(TWindow* window);
 
 // The machines' windows; null before loading or after the engine's end.
 DoubleUpModel* GambleDoubleUp();

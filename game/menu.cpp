@@ -21,6 +21,7 @@
 #include "core/platform.h"
 #include "game/features.h"
 #include "game/gamble.h"
+#include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/jackpotbonus.h"
@@ -263,6 +264,24 @@ CTVImage* NewCapture(char const* name)
     return capture;
 }
 
+AttractView CurrentAttractView()
+{
+    AttractView view{};
+    view.idle = unsigned(GetTimeSinceLastActivity());
+    view.highScoresUp = HighScoresShown();
+    view.creditsUp = CreditsShown();
+    // The rules, the shortcuts and the tutorial card hold the loop back as the options do: its screens
+    // would cover what the player is reading.
+    view.optionsUp = OptionsShown() || RulesShown() || ShortcutsShown() || TutorialCardShown();
+    view.currentCategory = CurrentCategory;
+    view.currentName = CurrentName;
+    view.categoryCount = unsigned(CreditsNames.size());
+    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
+    return view;
+}
+
+}  // namespace
+
 // The attract loop closes its screens without their button sounds.
 void CloseAttractScreens()
 {
@@ -274,22 +293,6 @@ void CloseAttractScreens()
     HideHighScores();
     playGeneralSounds[CurrentPlayerID] = sounds;
 }
-
-AttractView CurrentAttractView()
-{
-    AttractView view{};
-    view.idle = unsigned(GetTimeSinceLastActivity());
-    view.highScoresUp = HighScoresShown();
-    view.creditsUp = CreditsShown();
-    view.optionsUp = OptionsShown();
-    view.currentCategory = CurrentCategory;
-    view.currentName = CurrentName;
-    view.categoryCount = unsigned(CreditsNames.size());
-    view.lastCategoryNames = CreditsNames.empty() ? 0 : unsigned(CreditsNames.back().size());
-    return view;
-}
-
-}  // namespace
 
 void InitializeMainMenu()
 {
@@ -503,6 +506,7 @@ void ReturnToMainMenu()
     StopAllMusic();
     StopAllSounds();
     UnloadGambles();
+    BankPendingWin();
     DestroyGameScreen();
     if (TWindow* root = GetRootWindow()) {
         CTVWindowSpider spider;
@@ -518,8 +522,6 @@ void ReturnToMainMenu()
 // The double-up and the roulette keep their histories across a return to the menu.
 void RemoveWindow(TWindow* window, void*)
 {
-    for (CTVWindow* gamble : {dynamic_cast<CTVWindow*>(GambleDoubleUp()), dynamic_cast<CTVWindow*>(GambleRoulette())})
-        if (gamble && gamble->Equals(window))
-            return;
-    DestroyGameWindow(&window);
+    if (!IsGambleWindow(window))
+        DestroyGameWindow(&window);
 }

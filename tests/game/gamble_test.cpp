@@ -17,6 +17,7 @@
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamestart.h"
+#include "game/menu.h"
 #include "bonusfixture.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"
@@ -91,6 +92,15 @@ protected:
         for (unsigned i = 0; i < 200 && Holder(machine)->GetWindowPos().y != 0; ++i)
             Turn();
         ASSERT_EQ(Holder(machine)->GetWindowPos().y, 0);
+    }
+    // A roulette round on red from a win on the meter, played until the roulette has closed.
+    void PlayRouletteRoundOnRed(float win)
+    {
+        WinOnMeter(win);
+        RouletteClick();
+        SlideIn(Machine(GambleRoulette()));
+        Click(100, 100);
+        TurnWhileOpen();
     }
     // A won spin's amount waiting on the meter, as the pays leave it.
     void WinOnMeter(float win)
@@ -266,17 +276,35 @@ TEST_F(GambleTest, ASpinWaitsWhileAGambleIsOpenOrClosing)
 
 TEST_F(GambleTest, TheRunsEndKeepsThisRunsGambleHistories)
 {
-    WinOnMeter(8);
-    RouletteClick();
-    SlideIn(Machine(GambleRoulette()));
-    Click(100, 100);
-    TurnWhileOpen();
+    PlayRouletteRoundOnRed(8);
     ASSERT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
     UnloadingProc();
 
     GambleRoulette()->DecodeHistory(std::vector<uint8_t>(RouletteModel::kHistoryBlockSize).data());
     InitializeRoulette();
     EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
+}
+
+TEST_F(GambleTest, AReturnToTheMenuBanksTheWinAndKeepsTheGamblesAndTheirHistories)
+{
+    PlayRouletteRoundOnRed(8);
+    ASSERT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
+    const double won = Winnings;
+    const double before = Score[0];
+
+    ReturnToMainMenu();
+    mManager->ClearDestroyedWindows();
+    EXPECT_DOUBLE_EQ(Score[0], before + won);
+    EXPECT_FLOAT_EQ(Winnings, 0);
+    ASSERT_NE(GambleRoulette(), nullptr);
+    ASSERT_NE(GambleDoubleUp(), nullptr);
+    EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
+
+    EmptyGlobalEvents();
+    ShowGameScreen();
+    WinOnMeter(4);
+    GambleClick();
+    EXPECT_TRUE(GambleIsOpen());
 }
 
 TEST(RouletteVoice, TheResultIsSpokenInOneOrTwoParts)

@@ -105,7 +105,7 @@ TCanvas PaintRules()
         "After a win, GAMBLE it on the colour or suit of the next card,",
         "or bet it on the ROULETTE wheel: a single number pays 35 to 1.",
         "Run short of credits? The BANK lends you more.",
-        "In the game: Space spins, A switches autoplay, U ultra-fast spins, F4 goes back to the menu;",
+        "In the game: Space spins, A autoplay, U ultra-fast spins, F4 back to the menu;",
         "1 to 4 change the look of the reels, 5, 6 and 0 pick five, six or six-by-four reels.",
         "Anywhere: Esc quits, P pauses, H shows the high scores, E sets off fireworks,",
         "F1 shows these rules, F2 every shortcut, F3 or Alt+Return switches full screen.",
