@@ -21,6 +21,7 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/windowpointers.h"
 
 FeatureView Feature;
 unsigned WalkStopRefTime = 0;
@@ -428,4 +429,9 @@ void TerminateFreeSpins()
 {
     RemainingSpins = 0;
     TargetSpins = -1;
+}
+
+void ForgetFreeGamesWindows()
+{
+    Forget(FeatureScreen, MultiplierLabel, JackpotLabel, WalkingMonkey);
 }

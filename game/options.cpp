@@ -24,6 +24,7 @@
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/windowpointers.h"
 void BankMyWins(double& score, double& bank, double bet)
 {
     const double kept = 10 * bet;
@@ -521,4 +522,12 @@ void HideOptionsScreen()
     OptionsScreen->SetAutoDelete(true);
     OptionsScreen->PopOut();
     OptionsScreen = nullptr;
+}
+
+void ForgetOptionsWindows()
+{
+    Forget(OptionsScreen, PlayGeneralSounds, PlayWinMusic, PlayFeatureMusic, PlayVoiceovers, PlayUltrafast,
+           PlayFullscreen, PlayWindowed, WinCounterOn, AutoplayOffAfterFeature, Play5Reel, Play6Reel, Play6x4);
+    Forget(MusicVolume, SoundVolume, FeatureTimer);
+    Forget(CloseOptionsFireworks, BankMyWinsFireworks, Borrow100Fireworks, ResetBankFireworks);
 }

@@ -6,6 +6,7 @@
 #include "Torvane/runtime/identity.h"
 #include "game/gamestart.h"
 #include "game/shelldialogs.h"
+#include "game/windowpointers.h"
 
 namespace {
 
@@ -94,4 +95,9 @@ void HideShortcutsScreen()
     ShortcutsScreen->FadeOut(0);
     ShortcutsScreen->FadeBackground(0.5f, 1.0f, 0.025f);
     ShortcutsScreen = nullptr;
+}
+
+void ForgetShortcutsScreen()
+{
+    Forget(ShortcutsScreen);
 }

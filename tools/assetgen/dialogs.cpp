@@ -132,7 +132,8 @@ TCanvas PaintHighScores()
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.45f));
     canvas.Draw(CardPicture(620, 580, "HIGH SCORES"), 90, 10);
     for (int i = 0; i < 10; ++i) {
-        const float y = 117 + 39.5f * i + 25;
+        // A row's score is written from the top of its label at 117 + 39.5 i; its line centres 16 below.
+        const float y = 117 + 39.5f * i + 16;
         PaintPanel(canvas, {120, static_cast<int>(y) - 17, 680, static_cast<int>(y) + 17}, 12,
                    Rgb(0x0A2A16, 0.7f), Rgb(0x04180C, 0.7f), palette::kDeepGold, 1.5f, 0);
         PaintText(canvas, std::to_string(i + 1) + ".", GoldStyle(22), 150, y, EAlign::kRight);
