@@ -261,7 +261,8 @@ void Set6Reels()
 
 void Set6x4()
 {
-    if (reelCount[CurrentPlayerID] == kSixByFour)
+    // The round's whole-reel wild was made as tall as three rows: the layout keeps until it ends.
+    if (reelCount[CurrentPlayerID] == kSixByFour || FeatureActive)
         return;
     reelCount[CurrentPlayerID] = kSixByFour;
     if (reelSet)

@@ -2,11 +2,19 @@
 // and back, the keys, the trails and the attract loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Torvane/machine/ctvdouble.h"
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/machine/ctvroulette.h"
+#include "Torvane/runtime/ctvbutton.h"
 #include "Torvane/runtime/ctvdialog.h"
 #include "Torvane/runtime/ctvimage.h"
+#include "game/assetmanifest.h"
 #include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
@@ -206,6 +214,44 @@ TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
     EXPECT_EQ(strip->GetChildren().size(), before + 1);
     Hover(600, 500);
     EXPECT_EQ(strip->GetChildren().size(), before + 2);
+}
+
+TEST_F(MenuFlow, EachStonePictureLiesUnderItsOwnButtonOnly)
+{
+    StartToMenu();
+    struct Stone {
+        char const* label;
+        char const* button;
+    };
+    const Stone stones[] = {{"PLAY", "playButton"},       {"OPTIONS", "optionsButton"},     {"HIGH SCORES", "highScoresButton"},
+                            {"HELP", "helpButton"},       {"TUTORIALS", "tutorialsButton"}, {"QUIT", "exitButton"}};
+    // The buttons the pointer is over, as the engine routes a move there.
+    auto hoveredAt = [&](int x, int y) {
+        Send(TEvent::kMouseMove, 0, x, y);
+        std::string hovered;
+        for (Stone const& stone : stones)
+            if (auto* button = static_cast<CTVButton*>(FindNamed(stone.button)); button && button->IsHovered())
+                hovered += std::string(hovered.empty() ? "" : " ") + stone.button;
+        return hovered;
+    };
+    for (manifest::MenuButton const& picture : manifest::kMenuButtons) {
+        auto stone = std::find_if(std::begin(stones), std::end(stones),
+                                  [&](Stone const& s) { return str(s.label) == str(picture.label); });
+        ASSERT_NE(stone, std::end(stones)) << picture.label;
+        // The outline wobbles up to a pixel past the stone's box: its edges, then a grid inside.
+        const manifest::Rect box{picture.stone.left - 1, picture.stone.top - 1, picture.stone.right + 1,
+                                 picture.stone.bottom + 1};
+        std::vector<std::pair<int, int>> points;
+        for (int x = box.left; x < box.right; x += 2)
+            points.insert(points.end(), {{x, box.top}, {x, box.bottom - 1}});
+        for (int y = box.top; y < box.bottom; y += 2)
+            points.insert(points.end(), {{box.left, y}, {box.right - 1, y}});
+        for (int y = box.top + 6; y < box.bottom; y += 12)
+            for (int x = box.left + 6; x < box.right; x += 12)
+                points.emplace_back(x, y);
+        for (auto [x, y] : points)
+            ASSERT_EQ(hoveredAt(x, y), stone->button) << picture.label << " at " << x << ", " << y;
+    }
 }
 
 TEST_F(MenuFlow, MenuKeysReachTheirScreens)
