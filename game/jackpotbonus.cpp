@@ -216,8 +216,8 @@ void AddControls()
     AddSteeringButton(manifest::Steer::kDown, MoveMonkeyDown, StopMonkeyDown);
     AddSteeringButton(manifest::Steer::kLeft, MoveMonkeyLeft, StopMonkeyLeft);
     AddSteeringButton(manifest::Steer::kRight, MoveMonkeyRight, StopMonkeyRight);
-    // Registered with a modifier no key event carries, as the original controls were: the keys
-    // never start a move, their releases end one.
+    // Registered with a modifier no key event carries: the on-screen arrows start a move, a key
+    // never does, and its release ends one.
     RegisterKeyEvent(UpKeyDown, kKeyUp, 8, nullptr, true);
     RegisterKeyEvent(DownKeyDown, kKeyDown, 8, nullptr, true);
     RegisterKeyEvent(LeftKeyDown, kKeyLeft, 8, nullptr, true);
