@@ -29,7 +29,6 @@ constexpr float kVeilStep = 0.03f;
 // at a freed address is never taken for them.
 CTVSlicedDialog* CreditsScreen;
 CTVWindowRef CreditsScreenWindow;
-CTVImage* CreditsBackground;
 CTVLabel* CreditsNamesLabels[kCreditsLabels];
 CTVTimer* CreditsTimer;
 CTVWindowRef CreditsTimerWindow;
@@ -142,14 +141,14 @@ void CreditsClick()
     CreditsScreen->SetBorder(10, 10);
     AdoptChild(CreditsScreen, true, nullptr);
     CreditsScreenWindow = CTVWindowRef(CreditsScreen);
-    CreditsBackground = new CTVImage(CTVTexture::Get("graphics/dialog.png"), 0, 0, true);
-    CreditsBackground->SetWindowName("CreditsBackground");
-    CreditsBackground->SetBounds(0, 0, 600, 500);
-    CreditsBackground->SetShadow(true, 0.5f, 10, 10);
+    auto* background = new CTVImage(CTVTexture::Get("graphics/dialog.png"), 0, 0, true);
+    background->SetWindowName("CreditsBackground");
+    background->SetBounds(0, 0, 600, 500);
+    background->SetShadow(true, 0.5f, 10, 10);
     CTVLabel* title = CreditsLabel(CreditsText("credits_title").c_str(), 24, 15, 17, 240, 28);
     title->SetWindowName("title");
-    CreditsBackground->AddHotspot(TRect(0, 0, 800, 600), HideCreditsScreen, nullptr, nullptr);
-    CreditsScreen->AdoptChild(CreditsBackground, true);
+    background->AddHotspot(TRect(0, 0, 800, 600), HideCreditsScreen, nullptr, nullptr);
+    CreditsScreen->AdoptChild(background, true);
     CreditsScreen->AdoptChild(title, true);
     CreditsScreen->SetSliceDirection(SliceDirection(MachineRandBelow(8)));
     CreditsScreen->PopIn(0.333f, false, true);

@@ -17,7 +17,7 @@ struct AttractView {
     unsigned idle;  // milliseconds since the last input
     bool highScoresUp;
     bool creditsUp;
-    bool optionsUp;
+    bool optionsUp;  // or another screen the player opened: the rules, the shortcuts, the tutorial card
     unsigned currentCategory;
     unsigned currentName;
     unsigned categoryCount;
@@ -50,6 +50,8 @@ constexpr char kMainMenuKey = 115;
 void InitializeMainMenu();
 void PlayClick();
 void ReturnToMainMenu();
+// Closes the attract loop's high scores and credits, without their button sounds.
+void CloseAttractScreens();
 // True while the menu is the active screen.
 bool MainMenuShown();
 

@@ -6,10 +6,12 @@
 #include "Torvane/runtime/identity.h"
 #include "game/gamestart.h"
 #include "game/shelldialogs.h"
+#include "game/windowpointers.h"
 
 namespace {
 
 constexpr unsigned kCentred = 1;
+constexpr unsigned kRightAligned = 2;
 
 struct LabelSpec {
     char const* name;
@@ -25,11 +27,14 @@ const LabelSpec kLabels[] = {
     {"title", "shortcuts_title", true, 15, 17, 240, 28, 0, false},
     {"subtitle1", "shortcuts_subtitle1", false, 0, 50, 605, 18, kCentred, false},
     {"subtitle2", "shortcuts_subtitle2", false, 0, 230, 605, 18, kCentred, false},
-    {"set1", "shortcuts_set1", false, 190, 75, 50, 144, 0, true},
-    {"actions1", "shortcuts_actions1", false, 250, 75, 50, 144, 0, false},
-    {"set2", "shortcuts_set2", false, 190, 260, 50, 234, 0, true},
-    {"actions2", "shortcuts_actions2", false, 250, 260, 50, 234, 0, false},
-    {"closetext", "close_dialog", false, 0, 489, 605, 18, kCentred, true},
+    // Key names such as Shift+Ctrl+Return are wider than a column of 50: the keys end where they would,
+    // at 240, and grow to the left; the actions take the rest of the line.
+    {"set1", "shortcuts_set1", false, 20, 75, 220, 144, kRightAligned, true},
+    {"actions1", "shortcuts_actions1", false, 250, 75, 340, 144, 0, false},
+    {"set2", "shortcuts_set2", false, 20, 260, 220, 234, kRightAligned, true},
+    {"actions2", "shortcuts_actions2", false, 250, 260, 340, 234, 0, false},
+    // The font draws below its top, so the hint sits higher to stay clear of the card's rim.
+    {"closetext", "close_dialog", false, 0, 483, 605, 18, kCentred, true},
 };
 
 CTVDialog* ShortcutsScreen;
@@ -90,4 +95,9 @@ void HideShortcutsScreen()
     ShortcutsScreen->FadeOut(0);
     ShortcutsScreen->FadeBackground(0.5f, 1.0f, 0.025f);
     ShortcutsScreen = nullptr;
+}
+
+void ForgetShortcutsScreen()
+{
+    Forget(ShortcutsScreen);
 }

@@ -301,12 +301,14 @@ void CloseTutorials()
 }
 
 // From the menu the game starts first and the menu's transition lays the page once the reels are up.
+// Attract screens put up before the card would stay over the game.
 void ShowSpinTutorial()
 {
     if (!MainMenuShown()) {
         ContinueSpinTutorial();
         return;
     }
+    CloseAttractScreens();
     PlayClick();
     ShowTutorial = true;
 }

@@ -28,6 +28,8 @@ protected:
         EngineGameTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The game screen straight over the root: no menu backdrop of an earlier test to take over.
+        background = nullptr;
         ShowGameScreen();
         // A profile that bets big, so that a few spins bring a win above a thousand.
         BetAmount[0] = 2000;
@@ -45,9 +47,9 @@ protected:
     void Spin()
     {
         const unsigned played = GamesPlayed[0];
-        Key(' ');
+        ReleaseKey(' ');
         ASSERT_EQ(GamesPlayed[0], played + 1);
-        ASSERT_TRUE(RunUntil([] { return SpinEnabled() && !reelSet->Running(); }));
+        ASSERT_TRUE(Reaches([] { return SpinEnabled() && !reelSet->Running(); }));
     }
     // Spins until one wins more than `amount`; false when none does in 40 spins.
     bool SpinUntilAWinAbove(float amount)
@@ -61,7 +63,7 @@ protected:
     }
     static CTVDialog* Card()
     {
-        CTVImage* back = FindNamed<CTVImage>("newScoreBack");
+        CTVWindow* back = FindNamed("newScoreBack");
         return back ? back->GetParent()->GetCast<CTVDialog>() : nullptr;
     }
     static CTVLabel* CardAmount(CTVDialog* card)
@@ -106,7 +108,7 @@ TEST_F(NewHighScoreTest, AWinBeatingTheBestScoreDropsTheCardWhichLeavesWhenTheRo
     // It drops from above the screen to the top edge; then the monkey swings in over its left edge.
     EXPECT_LT(card->GetWindowPos().y, 0);
     EXPECT_TRUE(ChildrenOf<CTVImage>(card).size() == 1);
-    ASSERT_TRUE(RunUntil([&] { return card->GetWindowPos().y == 0 && ChildrenOf<CTVImage>(card).size() == 2; }, 1000));
+    ASSERT_TRUE(Reaches([&] { return card->GetWindowPos().y == 0 && ChildrenOf<CTVImage>(card).size() == 2; }, 1000));
     CTVImage* monkey = ChildrenOf<CTVImage>(card)[0];
     if (monkey->GetWindowName() == str("newScoreBack"))
         monkey = ChildrenOf<CTVImage>(card)[1];
@@ -117,9 +119,9 @@ TEST_F(NewHighScoreTest, AWinBeatingTheBestScoreDropsTheCardWhichLeavesWhenTheRo
     EXPECT_TRUE(NewHighScoreShown());
 
     // The longest rocket flies at most 3.5 s; the card then rises away and the reels light up.
-    ASSERT_TRUE(RunUntil([] { return !NewHighScoreShown(); }, 4000, kWaitMs));
+    ASSERT_TRUE(Reaches([] { return !NewHighScoreShown(); }, 4000, kWaitMs));
     EXPECT_TRUE(Card());
-    ASSERT_TRUE(RunUntil([] { return !Card(); }, 2000));
+    ASSERT_TRUE(Reaches([] { return !Card(); }, 2000));
     EXPECT_TRUE(ReelsAllLit());
 }
 
@@ -136,16 +138,16 @@ TEST_F(NewHighScoreTest, TheNextSpinSendsTheCardAwayByKeyOrByClick)
         if (byClick)
             Click(730, 545);
         else
-            Key(' ');
+            ReleaseKey(' ');
         ASSERT_EQ(GamesPlayed[0], played + 1);
         EXPECT_FALSE(NewHighScoreShown());
         CTVDialog* card = Card();
         ASSERT_TRUE(card);
         const int top = card->GetWindowPos().y;
-        Run(32);
+        Run(32, kTurnMs);
         EXPECT_LT(card->GetWindowPos().y, top);
-        ASSERT_TRUE(RunUntil([] { return !Card(); }, 1000));
-        ASSERT_TRUE(RunUntil([] { return SpinEnabled(); }));
+        ASSERT_TRUE(Reaches([] { return !Card(); }, 1000));
+        ASSERT_TRUE(Reaches([] { return SpinEnabled(); }));
     }
 }
 
@@ -178,7 +180,7 @@ TEST_F(NewHighScoreTest, AWinAboveAMillionIsWrittenSmaller)
         EXPECT_STREQ(CardAmount(card)->GetCaption(), MoneyCaption(c.win).c_str());
         EXPECT_EQ(CardAmount(card)->GetFontSize(), c.size) << c.win;
         DismissNewHighScoreDialog();
-        ASSERT_TRUE(RunUntil([] { return !Card(); }, 1000));
+        ASSERT_TRUE(Reaches([] { return !Card(); }, 1000));
     }
 }
 

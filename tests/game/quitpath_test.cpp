@@ -9,6 +9,7 @@
 #include "Torvane/machine/historyblock.h"
 #include "Torvane/machine/roulettemodel.h"
 #include "Torvane/runtime/engine.h"
+#include "Torvane/runtime/globalevents.h"
 #include "core/config.h"
 #include "core/file.h"
 #include "core/platform.h"
@@ -22,6 +23,7 @@
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "linux/platformdata.h"
 #include "support/faketime.h"
 #include "support/ownxserver.h"
@@ -60,6 +62,8 @@ void LoadShortRun()
 {
     InitializeDoubleUp();
     InitializeRoulette();
+    InitializeMainMenu();
+    EmptyGlobalEvents();
     ShowGameScreen();
     std::vector<uint8_t> block(RouletteModel::kHistoryBlockSize, 0);
     PutBlockWord(block.data(), 1);

@@ -23,11 +23,11 @@ protected:
     // The sliced dialog that holds the background of that name.
     static CTVSlicedDialog* ScreenOf(char const* background)
     {
-        CTVImage* back = FindNamed<CTVImage>(background);
+        CTVWindow* back = FindNamed(background);
         return back ? back->GetParent()->GetCast<CTVSlicedDialog>() : nullptr;
     }
     // How many of the named screen are up.
-    static unsigned Screens(char const* background) { return unsigned(WindowsNamed<CTVImage>(background).size()); }
+    static unsigned Screens(char const* background) { return CountNamed(background); }
     // The labels of a screen in that font size, top to bottom.
     static std::vector<CTVLabel*> Rows(TWindow* screen, unsigned size)
     {
@@ -55,7 +55,7 @@ TEST_F(ScoreScreensTest, TheTableRevealsItsRowsTopToBottomAndClosesFromItsBackBu
     CTVSlicedDialog* table = ScreenOf("HighScoresBack");
     ASSERT_TRUE(table);
 
-    ASSERT_TRUE(RunUntil([&] { return Rows(table, 30).size() == kHighScoreSlots; }, 3000));
+    ASSERT_TRUE(Reaches([&] { return Rows(table, 30).size() == kHighScoreSlots; }, 3000));
     const std::vector<CTVLabel*> rows = Rows(table, 30);
     const char* const captions[] = {"$123,456.50", "$2,500.25", "$0.00"};
     for (unsigned i = 0; i < kHighScoreSlots; ++i) {
@@ -68,7 +68,7 @@ TEST_F(ScoreScreensTest, TheTableRevealsItsRowsTopToBottomAndClosesFromItsBackBu
     // At every turn the rows shown are the top ones: the line sweeps down the table.
     unsigned shown = 0;
     for (unsigned turn = 0; turn < 400 && shown < kHighScoreSlots; ++turn) {
-        Run(kTurnMs);
+        Run(kTurnMs, kTurnMs);
         unsigned now = 0;
         while (now < kHighScoreSlots && rows[now]->GetAlpha() == 1)
             ++now;
@@ -78,18 +78,18 @@ TEST_F(ScoreScreensTest, TheTableRevealsItsRowsTopToBottomAndClosesFromItsBackBu
         shown = now;
     }
     EXPECT_EQ(shown, kHighScoreSlots);
-    EXPECT_TRUE(RunUntil([&] { return ChildrenOf<CTVFireworks>(table).empty(); }, 3000, kWaitMs)) << "the line burns out";
+    EXPECT_TRUE(Reaches([&] { return ChildrenOf<CTVFireworks>(table).empty(); }, 3000, kWaitMs)) << "the line burns out";
 
     // Over the back button sparks trail round it, once for as long as they live.
-    Turn(TEvent::kMouseMove, 0, 400, 540);
-    Turn(TEvent::kMouseMove, 0, 410, 545);
+    Send(TEvent::kMouseMove, 0, 400, 540);
+    Send(TEvent::kMouseMove, 0, 410, 545);
     EXPECT_EQ(ChildrenOf<CTVFireworks>(table).size(), 1u);
     // A click beside it does nothing; on it the table leaves in slices and is gone.
     Click(200, 545);
     EXPECT_TRUE(HighScoresShown());
     Click(393, 547);
     EXPECT_FALSE(HighScoresShown());
-    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
+    EXPECT_TRUE(Reaches([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
     HideHighScores();
 }
 
@@ -99,7 +99,7 @@ TEST_F(ScoreScreensTest, TheTableClosedWhileArrivingLeavesNothingBehind)
     Run(200);
     HideHighScores();
     EXPECT_FALSE(HighScoresShown());
-    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
+    EXPECT_TRUE(Reaches([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
     ShowHighScores();
     EXPECT_TRUE(HighScoresShown());
 }
@@ -126,8 +126,8 @@ protected:
         const std::vector<CTVLabel*> trademark = Rows(screen, 14);
         if (trademark.size() != 1)
             return page;
-        if (!RunUntil([&] { return !trademark[0]->IsEnabled(); }, 6000, kPageWaitMs) ||
-            !RunUntil([&] { return trademark[0]->IsEnabled(); }, 6000, kPageWaitMs))
+        if (!Reaches([&] { return !trademark[0]->IsEnabled(); }, 6000, kPageWaitMs) ||
+            !Reaches([&] { return trademark[0]->IsEnabled(); }, 6000, kPageWaitMs))
             return page;
         for (CTVLabel* row : Rows(screen, 28))
             if (row->IsEnabled())
@@ -144,7 +144,7 @@ TEST_F(CreditsScreenTest, TheRollPagesThroughEveryCategoryAndAClickOnTheCardClos
     EXPECT_EQ(Screens("CreditsBackground"), 1u);
     CTVSlicedDialog* screen = ScreenOf("CreditsBackground");
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(RunUntil([&] { return Rows(screen, 28).size() == kCreditsPageRows; }, 3000));
+    ASSERT_TRUE(Reaches([&] { return Rows(screen, 28).size() == kCreditsPageRows; }, 3000));
 
     std::vector<std::string> first{"Art"}, second{"Art"};
     for (int k = 1; k <= 20; ++k)
@@ -164,7 +164,7 @@ TEST_F(CreditsScreenTest, TheRollPagesThroughEveryCategoryAndAClickOnTheCardClos
     Click(600, 500);
     EXPECT_FALSE(CreditsShown());
     EXPECT_EQ(CurrentName, 0u);
-    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
+    EXPECT_TRUE(Reaches([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
 }
 
 TEST_F(CreditsScreenTest, ClosedWhileArrivingOrWithoutNamesNothingStays)
@@ -173,7 +173,7 @@ TEST_F(CreditsScreenTest, ClosedWhileArrivingOrWithoutNamesNothingStays)
     Run(100);
     HideCreditsScreen();
     EXPECT_FALSE(CreditsShown());
-    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
+    EXPECT_TRUE(Reaches([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000, kWaitMs));
     HideCreditsScreen();
 
     CreditsNames.clear();
@@ -187,11 +187,11 @@ TEST_F(CreditsScreenTest, ClosedWhileArrivingOrWithoutNamesNothingStays)
 TEST_F(CreditsScreenTest, TheMenusAttractLoopShowsTheTableThenTheWholeRollAndReturns)
 {
     InitializeMainMenu();
-    ASSERT_TRUE(RunUntil([] { return HighScoresShown(); }, 10000, kPageWaitMs));
+    ASSERT_TRUE(Reaches([] { return HighScoresShown(); }, 10000, kPageWaitMs));
     EXPECT_FALSE(CreditsShown());
-    ASSERT_TRUE(RunUntil([] { return CreditsShown(); }, 10000, kPageWaitMs));
+    ASSERT_TRUE(Reaches([] { return CreditsShown(); }, 10000, kPageWaitMs));
     std::vector<unsigned> categories;
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(Reaches(
         [&] {
             if (CurrentName != 0 && (categories.empty() || categories.back() != CurrentCategory))
                 categories.push_back(CurrentCategory);
@@ -201,7 +201,7 @@ TEST_F(CreditsScreenTest, TheMenusAttractLoopShowsTheTableThenTheWholeRollAndRet
         16000, kPageWaitMs));
     EXPECT_EQ(categories, (std::vector<unsigned>{0, 1}));
     EXPECT_FALSE(HighScoresShown());
-    EXPECT_TRUE(RunUntil([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000,
+    EXPECT_TRUE(Reaches([] { return Screens("HighScoresBack") + Screens("CreditsBackground") == 0; }, 3000,
                          kWaitMs));
     EXPECT_TRUE(MainMenuShown());
     DestroyGameScreen();

@@ -105,7 +105,7 @@ TCanvas PaintRules()
         "After a win, GAMBLE it on the colour or suit of the next card,",
         "or bet it on the ROULETTE wheel: a single number pays 35 to 1.",
         "Run short of credits? The BANK lends you more.",
-        "In the game: Space spins, A switches autoplay, U ultra-fast spins, F4 goes back to the menu;",
+        "In the game: Space spins, A autoplay, U ultra-fast spins, F4 back to the menu;",
         "1 to 4 change the look of the reels, 5, 6 and 0 pick five, six or six-by-four reels.",
         "Anywhere: Esc quits, P pauses, H shows the high scores, E sets off fireworks,",
         "F1 shows these rules, F2 every shortcut, F3 or Alt+Return switches full screen.",
@@ -132,7 +132,8 @@ TCanvas PaintHighScores()
     canvas.FillRect(0, 0, 800, 600, Rgb(0x02140A, 0.45f));
     canvas.Draw(CardPicture(620, 580, "HIGH SCORES"), 90, 10);
     for (int i = 0; i < 10; ++i) {
-        const float y = 117 + 39.5f * i + 25;
+        // A row's score is written from the top of its label at 117 + 39.5 i; its line centres 16 below.
+        const float y = 117 + 39.5f * i + 16;
         PaintPanel(canvas, {120, static_cast<int>(y) - 17, 680, static_cast<int>(y) + 17}, 12,
                    Rgb(0x0A2A16, 0.7f), Rgb(0x04180C, 0.7f), palette::kDeepGold, 1.5f, 0);
         PaintText(canvas, std::to_string(i + 1) + ".", GoldStyle(22), 150, y, EAlign::kRight);
