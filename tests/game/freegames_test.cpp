@@ -46,19 +46,7 @@ protected:
         window->GetWindowRect(&rect);
         return rect;
     }
-    // The engine window of that name under the root (a modal one sits in its trap), or null.
-    static CTVWindow* FindWindow(TWindow* under, char const* name)
-    {
-        for (TWindow* child : under->GetChildren()) {
-            auto* window = dynamic_cast<CTVWindow*>(child);
-            if (window && window->GetWindowName() == str(name))
-                return window;
-            if (CTVWindow* found = FindWindow(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    CTVWindow* RootWindow(char const* name) const { return FindWindow(mManager->GetScreen(), name); }
+    CTVWindow* RootWindow(char const* name) const { return FindNamedWindow(mManager->GetScreen(), name); }
     void Tick(unsigned turns)
     {
         for (unsigned i = 0; i < turns; ++i) {
