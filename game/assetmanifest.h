@@ -188,17 +188,19 @@ constexpr Point kMenuButtonsAt{0, 412};
 constexpr Rect kMenuWaterfall{179, 163, 299, 363};
 struct MenuButton {
     char const* label;
-    Rect rect;          // design coordinates
+    Rect stone;         // design coordinates, inside the part of its hit area no later button covers
     char const* trail;
 };
-// Back to front: the lower row first, so the upper stones lie over it.
+// Back to front: the lower row first. The menu's invisible hit areas overlap, and the later buttons
+// of its table take the clicks there (help over play, tutorials over options, high scores over
+// options and quit), so each stone keeps out of the hit areas that lie over its own.
 inline constexpr MenuButton kMenuButtons[] = {
-    {"HELP", {133, 468, 303, 526}, "resources/help.path"},
-    {"TUTORIALS", {346, 481, 511, 541}, "resources/tutorials.path"},
-    {"QUIT", {546, 474, 703, 534}, "resources/quit.path"},
-    {"PLAY", {161, 421, 333, 481}, "resources/play.path"},
-    {"OPTIONS", {331, 423, 497, 483}, "resources/options.path"},
-    {"HIGH SCORES", {495, 423, 657, 483}, "resources/highscores.path"},
+    {"HELP", {136, 471, 300, 523}, "resources/help.path"},
+    {"TUTORIALS", {349, 484, 508, 538}, "resources/tutorials.path"},
+    {"QUIT", {549, 486, 700, 531}, "resources/quit.path"},
+    {"PLAY", {164, 424, 328, 466}, "resources/play.path"},
+    {"OPTIONS", {335, 424, 491, 466}, "resources/options.path"},
+    {"HIGH SCORES", {499, 424, 654, 466}, "resources/highscores.path"},
 };
 
 // Buttons of the options and the shell dialogs: a sheet of a normal and a pressed frame.
@@ -262,6 +264,11 @@ constexpr Rect kJackpotAmount{585, 40, 723, 86};
 constexpr Rect kJackpotTimer{60, 547, 158, 571};
 constexpr Rect kJackpotWonAmount{119, 269, 379, 355};
 constexpr int kBoulderRowsY[3] = {105, 249, 400};
+// The monkey's steering pad, bottom right: up, down, left, right. The buttons over it have no art
+// of their own, so the backdrop draws the keys under them.
+enum class Steer { kUp, kDown, kLeft, kRight };
+inline constexpr Rect kJackpotSteering[4] = {
+    {702, 510, 741, 547}, {702, 551, 741, 588}, {663, 530, 702, 567}, {740, 530, 779, 567}};
 constexpr int kCrateRowsY[2] = {185, 333};
 
 // The read-outs along the top of the game screen.
@@ -484,12 +491,12 @@ inline constexpr PathShape kPathShapes[] = {
     {"resources/pickmonkey2.path", {314, 534, 490, 580}, false, 5},
     {"resources/pickmonkey3.path", {572, 534, 748, 580}, false, 5},
     {"resources/exitcoconuthelp.path", {115, 391, 327, 458}, false, 5},
-    {"resources/help.path", {133, 468, 303, 526}, false, 5},
-    {"resources/tutorials.path", {346, 481, 511, 541}, false, 5},
-    {"resources/quit.path", {546, 474, 703, 534}, false, 5},
-    {"resources/play.path", {161, 421, 333, 481}, false, 5},
-    {"resources/options.path", {331, 423, 497, 483}, false, 5},
-    {"resources/highscores.path", {495, 423, 657, 483}, false, 5},
+    {"resources/help.path", kMenuButtons[0].stone, false, 5},
+    {"resources/tutorials.path", kMenuButtons[1].stone, false, 5},
+    {"resources/quit.path", kMenuButtons[2].stone, false, 5},
+    {"resources/play.path", kMenuButtons[3].stone, false, 5},
+    {"resources/options.path", kMenuButtons[4].stone, false, 5},
+    {"resources/highscores.path", kMenuButtons[5].stone, false, 5},
     // The monkey's feet: eight straight walks round the reels, one stop after each. Along the top it
     // walks on the top row, 65 pixels below the frame, so it never stands on the read-outs above it.
     {"resources/monkeywalksquare.path", {60, 192, 742, 506}, false, 0},

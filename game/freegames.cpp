@@ -21,6 +21,7 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/windowpointers.h"
 
 FeatureView Feature;
 unsigned WalkStopRefTime = 0;
@@ -206,9 +207,11 @@ void RecordRoundLength()
 
 void AddReelWildSymbol()
 {
+    // As tall as the rows the reels show: the stored layout may already name the next game's, as a
+    // layout box clicked during free games leaves it, and a shorter wild would leave a cell empty.
     if (reelSet && reelSet->GetSymbolCount() == kReelWildSymbol)
         reelSet->AddSymbol(CTVTexture::Get("graphics/featurewildcard.jpg"), 135, 384, 0, nullptr, nullptr, false,
-                           true, reelCount[CurrentPlayerID] == 7 ? 4 : 3, nullptr, 0.125f);
+                           true, reelSet->GetVisibleSymbols(), nullptr, 0.125f);
 }
 
 bool Symbol6FeatureCallback(unsigned count, float&)
@@ -419,4 +422,9 @@ void TerminateFreeSpins()
 {
     RemainingSpins = 0;
     TargetSpins = -1;
+}
+
+void ForgetFreeGamesWindows()
+{
+    Forget(FeatureScreen, MultiplierLabel, JackpotLabel, WalkingMonkey);
 }

@@ -33,3 +33,5 @@ void WalkingMonkeyStopped();
 
 // Ends the round after the spin in progress.
 void TerminateFreeSpins();
+// The feature screen, its labels and the walking monkey, destroyed by a return to the menu.
+void ForgetFreeGamesWindows();

@@ -200,7 +200,7 @@ void ShowGameScreen()
 {
     DisableMenuButterflies();
     StopMusic(GetMusic("music/menumusic.ogg"));
-    if (background) {
+    if (IsChild(background)) {
         background->SetGraphic(CTVTexture::Get("graphics/gamebg.jpg"), 0, 0);
         background->SetBounds(0, 0, 800, 600);
     }

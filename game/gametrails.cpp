@@ -8,6 +8,7 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
 #include "game/gamestart.h"
+#include "game/windowpointers.h"
 
 CTVFireworks *exitFireworks, *bet10Fireworks, *bet100Fireworks, *bet200Fireworks, *bet500Fireworks,
     *bet1000Fireworks, *spinFireworks, *paytableFireworks, *bankFireworks, *gambleFireworks, *rouletteFireworks,
@@ -106,4 +107,11 @@ void DestroyPaytableTrail()
     if (w && IsChild(w))
         DestroyGameWindow(&w);
     hidePaytableFireworks = nullptr;
+}
+
+void ForgetTrails()
+{
+    Forget(exitFireworks, bet10Fireworks, bet100Fireworks, bet200Fireworks, bet500Fireworks, bet1000Fireworks,
+           spinFireworks, paytableFireworks, bankFireworks, gambleFireworks, rouletteFireworks, autoplayFireworks,
+           hidePaytableFireworks);
 }

@@ -31,3 +31,5 @@ void HighlightRoulette();
 // The twelve trails of the control strip, destroyed by the next spin.
 void DestroyControlTrails();
 void DestroyPaytableTrail();
+// The trails, destroyed by a return to the menu.
+void ForgetTrails();

@@ -197,11 +197,12 @@ void BuildBoulders()
         }
 }
 
-void AddSteeringButton(int x, int y, void (*down)(TPoint const&, bool), void (*up)(TPoint const&, bool))
+void AddSteeringButton(manifest::Steer key, void (*down)(TPoint const&, bool), void (*up)(TPoint const&, bool))
 {
+    manifest::Rect const& r = manifest::kJackpotSteering[int(key)];
     auto* button = new CTVButton(nullptr);
     AdoptChild(button, true, JackpotDialog);
-    button->SetBounds(x, y, 39, 37);
+    button->SetBounds(r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
     button->SetonMouseDown(down);
     button->SetonMouseUp(up);
 }
@@ -211,12 +212,12 @@ constexpr char kKeyUp = 30, kKeyDown = 31, kKeyLeft = 28, kKeyRight = 29;
 
 void AddControls()
 {
-    AddSteeringButton(702, 510, MoveMonkeyUp, StopMonkeyUp);
-    AddSteeringButton(702, 551, MoveMonkeyDown, StopMonkeyDown);
-    AddSteeringButton(663, 530, MoveMonkeyLeft, StopMonkeyLeft);
-    AddSteeringButton(740, 530, MoveMonkeyRight, StopMonkeyRight);
-    // Registered with a modifier no key event carries, as the original controls were: the keys
-    // never start a move, their releases end one.
+    AddSteeringButton(manifest::Steer::kUp, MoveMonkeyUp, StopMonkeyUp);
+    AddSteeringButton(manifest::Steer::kDown, MoveMonkeyDown, StopMonkeyDown);
+    AddSteeringButton(manifest::Steer::kLeft, MoveMonkeyLeft, StopMonkeyLeft);
+    AddSteeringButton(manifest::Steer::kRight, MoveMonkeyRight, StopMonkeyRight);
+    // Registered with a modifier no key event carries: the on-screen arrows start a move, a key
+    // never does, and its release ends one.
     RegisterKeyEvent(UpKeyDown, kKeyUp, 8, nullptr, true);
     RegisterKeyEvent(DownKeyDown, kKeyDown, 8, nullptr, true);
     RegisterKeyEvent(LeftKeyDown, kKeyLeft, 8, nullptr, true);

@@ -1,6 +1,8 @@
 // The main menu: its build-up, the attract loop, Play's transition to the game and the way back.
 #include "game/menu.h"
 
+#include <algorithm>
+
 #include "Torvane/machine/doubleupmodel.h"
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/machine/roulettemodel.h"
@@ -19,8 +21,12 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
+#include "game/butterflybonus.h"
+#include "game/coconutbonus.h"
 #include "game/features.h"
+#include "game/freegames.h"
 #include "game/gamble.h"
+#include "game/gametrails.h"
 #include "game/spin.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
@@ -30,6 +36,7 @@
 #include "game/scores.h"
 #include "game/shelldialogs.h"
 #include "game/tutorial.h"
+#include "game/windowpointers.h"
 
 CTVImage* background = nullptr;
 CTVImage* BackgroundFadeImage = nullptr;
@@ -262,6 +269,24 @@ CTVImage* NewCapture(char const* name)
     capture->SetBounds(0, 0, 800, 600);
     capture->CaptureScreen();
     return capture;
+}
+
+// The windows of the game, its bonuses and the screens over them that a return to the menu destroys.
+void ForgetGameWindows()
+{
+    ForgetOptionsWindows();
+    ForgetShellWindows();
+    ForgetFreeGamesWindows();
+    ForgetTrails();
+    Forget(ButterflyDialog, CoconutDialog, ClimbButtons, Monkey1, Monkey2, Monkey3, MonkeyArrow, CFHelp, CFWin);
+    Forget(JackpotBack, JackpotFrame, AmountLabel, JackpotTimerLabel, JackpotMonkey, JackpotHelp, WonAmount);
+    Forget(TutorialImage, TutorialLabel, NextTutorial, PrevTutorial, CloseTutorial, TutorialHighlight);
+    Forget(GameLogo, LoadingBar);
+    ForgetAll(ButterflyRevealers);
+    ForgetAll(Coconuts);
+    ForgetAll(Boulders);
+    ForgetAll(Crates);
+    ForgetAll(WildReels);
 }
 
 AttractView CurrentAttractView()
@@ -516,6 +541,7 @@ void ReturnToMainMenu()
     GameTimer = nullptr;
     TutorialDialog = nullptr;
     JackpotDialog = nullptr;
+    ForgetGameWindows();
     InitializeMainMenu();
 }
 

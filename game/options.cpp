@@ -23,6 +23,7 @@
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "game/windowpointers.h"
 void BankMyWins(double& score, double& bank, double bet)
 {
     const double kept = 10 * bet;
@@ -259,7 +260,8 @@ void Set6Reels()
 
 void Set6x4()
 {
-    if (reelCount[CurrentPlayerID] == kSixByFour)
+    // The round's whole-reel wild was made as tall as three rows: the layout keeps until it ends.
+    if (reelCount[CurrentPlayerID] == kSixByFour || FeatureActive)
         return;
     reelCount[CurrentPlayerID] = kSixByFour;
     if (reelSet)
@@ -512,4 +514,12 @@ void HideOptionsScreen()
     OptionsScreen->SetAutoDelete(true);
     OptionsScreen->PopOut();
     OptionsScreen = nullptr;
+}
+
+void ForgetOptionsWindows()
+{
+    Forget(OptionsScreen, PlayGeneralSounds, PlayWinMusic, PlayFeatureMusic, PlayVoiceovers, PlayUltrafast,
+           PlayFullscreen, PlayWindowed, WinCounterOn, AutoplayOffAfterFeature, Play5Reel, Play6Reel, Play6x4);
+    Forget(MusicVolume, SoundVolume, FeatureTimer);
+    Forget(CloseOptionsFireworks, BankMyWinsFireworks, Borrow100Fireworks, ResetBankFireworks);
 }

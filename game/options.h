@@ -67,3 +67,5 @@ void OptionsClick();
 void HideOptionsScreen();
 // Whether the screen is open (and not closing).
 bool OptionsShown();
+// The options screen's windows, destroyed by a return to the menu.
+void ForgetOptionsWindows();

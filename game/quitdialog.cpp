@@ -10,6 +10,7 @@
 #include "game/gamestart.h"
 #include "game/menu.h"
 #include "game/shelldialogs.h"
+#include "game/windowpointers.h"
 
 namespace {
 
@@ -116,4 +117,9 @@ void QuitToMenu()
     PlayButtonSound();
     if (QuitQuestionShown())
         CloseQuestion(ReturnToMainMenu)->SetFadeSpeed(0.02f);
+}
+
+void ForgetQuitDialog()
+{
+    Forget(ExitGameDialog, terminateGameFireworks, quitToMenuFireworks, continueGameFireworks);
 }

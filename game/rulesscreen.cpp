@@ -7,6 +7,7 @@
 #include "game/gamestart.h"
 #include "game/shelldialogs.h"
 #include "game/tutorial.h"
+#include "game/windowpointers.h"
 
 namespace {
 
@@ -75,4 +76,9 @@ void ExitRulesMouseOver(TPoint const&)
 void ShowTutorialsMouseOver(TPoint const&)
 {
     StartShellTrail(RulesDialog, hideScoresFireworks, "resources/showtutorials.path", 25, brightStar, 0);
+}
+
+void ForgetRulesScreen()
+{
+    Forget(RulesDialog, hideScoresFireworks);
 }

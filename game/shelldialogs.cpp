@@ -32,3 +32,10 @@ void StartShellTrail(CTVWindow* dialog, CTVFireworks*& trail, char const* path, 
     if (emitter && maxParticles != 0)
         emitter->SetMaxParticles(maxParticles);
 }
+
+void ForgetShellWindows()
+{
+    ForgetQuitDialog();
+    ForgetRulesScreen();
+    ForgetShortcutsScreen();
+}

@@ -47,3 +47,8 @@ void PlayButtonSound();
 // maxParticles 0 keeps the engine's default.
 void StartShellTrail(CTVWindow* dialog, CTVFireworks*& trail, char const* path, float size,
                      std::shared_ptr<CTVTexture> const& texture, unsigned maxParticles);
+// The quit question's, the rules' and the shortcuts' windows, destroyed by a return to the menu.
+void ForgetShellWindows();
+void ForgetQuitDialog();
+void ForgetRulesScreen();
+void ForgetShortcutsScreen();

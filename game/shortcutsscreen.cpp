@@ -7,6 +7,7 @@
 #include "game/gamestart.h"
 #include "game/gamestrings.h"
 #include "game/shelldialogs.h"
+#include "game/windowpointers.h"
 
 namespace {
 
@@ -95,4 +96,9 @@ void HideShortcutsScreen()
     ShortcutsScreen->FadeOut(0);
     ShortcutsScreen->FadeBackground(0.5f, 1.0f, 0.025f);
     ShortcutsScreen = nullptr;
+}
+
+void ForgetShortcutsScreen()
+{
+    Forget(ShortcutsScreen);
 }

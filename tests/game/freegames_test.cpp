@@ -59,6 +59,14 @@ protected:
         float pay = 0;
         Symbol6FeatureCallback(3, pay);
     }
+    // A round won by that many scatters, up to its picture.
+    static void WinRound(unsigned scatters)
+    {
+        Score[0] = 1000;
+        float pay = 0;
+        Symbol6FeatureCallback(scatters, pay);
+        GameTimerTick();
+    }
     // A round awarded by the coconut bonus, started by the next tick: no picture, the first spin at once.
     void StartCoconutGames(float spins)
     {
@@ -292,10 +300,7 @@ TEST_F(FreeGamesTest, TheWholeReelWildHasItsPictureForTheRoundAndIsGoneAfterIt)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.rows);
         c.layout();
-        Score[0] = 1000;
-        float pay = 0;
-        Symbol6FeatureCallback(c.scatters, pay);
-        GameTimerTick();
+        WinRound(c.scatters);
         FeatureScreenClick();
         ASSERT_EQ(reelSet->GetSymbolCount(), unsigned(kReelWildSymbol) + 1);
         EXPECT_NE(reelSet->GetSymbolAnimation(kReelWildSymbol), nullptr);
@@ -314,6 +319,40 @@ TEST_F(FreeGamesTest, TheWholeReelWildHasItsPictureForTheRoundAndIsGoneAfterIt)
                 ASSERT_NE(reelSet->GetItem(reel, position).symbol, unsigned(kReelWildSymbol)) << reel;
         RunUntilReady();
     }
+}
+
+// The whole-reel wild is as tall as the rows were at the round's start, so the layout waits for its end.
+TEST_F(FreeGamesTest, TheSixByFourLayoutWaitsForTheEndOfTheRound)
+{
+    Set5Reels();
+    WinRound(3);
+    FeatureScreenClick();
+    RunUntilReady();
+    Set6x4();
+    EXPECT_EQ(reelCount[CurrentPlayerID], unsigned(kFiveReels));
+    EXPECT_EQ(reelSet->GetReelCount(), 5u);
+    EXPECT_EQ(reelSet->GetVisibleSymbols(), reelSet->GetSymbol(kReelWildSymbol)->height);
+
+    PlayOutRound();
+    ASSERT_FALSE(FeatureActive);
+    RunUntilReady();
+    Set6x4();
+    EXPECT_EQ(reelCount[CurrentPlayerID], unsigned(kSixByFour));
+    EXPECT_EQ(reelSet->GetReelCount(), 6u);
+    EXPECT_EQ(reelSet->GetVisibleSymbols(), 4u);
+}
+
+// A layout box clicked during the round stores the next game's layout and leaves the reels alone.
+TEST_F(FreeGamesTest, TheWholeReelWildIsAsTallAsTheRowsTheReelsShow)
+{
+    Set6x4();
+    WinRound(4);
+    ASSERT_TRUE(FeatureActive);
+    Play5ReelClick(true);
+    ASSERT_EQ(reelCount[CurrentPlayerID], unsigned(kFiveReels));
+    FeatureScreenClick();
+    EXPECT_EQ(reelSet->GetVisibleSymbols(), 4u);
+    EXPECT_EQ(reelSet->GetSymbol(kReelWildSymbol)->height, 4u);
 }
 
 TEST_F(FreeGamesTest, TheCountReadsInTheSingularForTheLastGame)

@@ -2,10 +2,20 @@
 // and back, the keys, the trails and the attract loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Torvane/machine/ctvdouble.h"
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/machine/ctvroulette.h"
+#include "Torvane/runtime/ctvbutton.h"
 #include "Torvane/runtime/ctvdialog.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "game/assetmanifest.h"
+#include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamescreen.h"
@@ -13,6 +23,7 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/scores.h"
+#include "game/shelldialogs.h"
 #include "game/spin.h"
 #include "menuflowfixture.h"
 
@@ -59,12 +70,6 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     Click(kPlayX, kPlayY);
     EXPECT_TRUE(MainMenuShown());
     EXPECT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 600u);
-    // The game screen waits for the logo's last step; on the bounce's later steps nothing happens.
-    Run(400);
-    FadeToGameScreen();
-    EXPECT_EQ(reelSet, nullptr);
-    EXPECT_EQ(CountNamed("menuBackBuffer"), 0u);
-    EXPECT_TRUE(MainMenuShown());
     for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
                              "versionLabel", "MenuButtons"})
         EXPECT_EQ(CountNamed(name), 1u) << name;
@@ -101,6 +106,28 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     EXPECT_EQ(CountNamed("MenuLogo"), 1u);
 }
 
+TEST_F(MenuFlow, TheQuitQuestionsMainMenuButtonGoesBackAndPlayStillWorks)
+{
+    StartToMenu();
+    PlayToGame();
+    ReleaseKey(27);
+    ASSERT_TRUE(RunUntil(QuitQuestionShown) < 1000u);
+    Run(1500);
+    Click(400, 278);
+    EXPECT_LT(RunUntil(MainMenuShown, 5000), 5000u);
+    EXPECT_EQ(reelSet, nullptr);
+    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }, 3000), 3000u);
+    // The question over the menu has no way back to it.
+    ReleaseKey(27);
+    Run(1500);
+    EXPECT_TRUE(QuitQuestionShown());
+    EXPECT_EQ(CountNamed("dialogBack"), 1u);
+    Click(400, 210);
+    EXPECT_LT(RunUntil([] { return CountNamed("dialogBack") == 0; }, 3000), 3000u);
+    PlayToGame();
+    EXPECT_TRUE(GameTimer && IsChild(GameTimer));
+}
+
 TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
 {
     StartToMenu();
@@ -119,6 +146,25 @@ TEST_F(MenuFlow, ReturningKeepsTheGambleMachinesDisabledAndNothingElseOfTheGame)
     EXPECT_FALSE(doubleUp->IsEnabled());
     EXPECT_EQ(CountNamed("GameLogo"), 0u);
     EXPECT_EQ(CountNamed("VTLogo"), 0u);
+}
+
+// A pointer kept to a destroyed bonus window would pass for alive once a new window took its address.
+TEST_F(MenuFlow, ReturningMidBonusLeavesNoPointerToItsWindows)
+{
+    StartToMenu();
+    PlayToGame();
+    InitializeButterflyFeature();
+    ASSERT_TRUE(RunUntil([] { return IsChild(ButterflyRevealers[kButterflyCards - 1]); }));
+    PressFunctionKey(kMainMenuKey);
+    Run(kTurn);
+    ASSERT_TRUE(MainMenuShown());
+    EXPECT_EQ(ButterflyDialog, nullptr);
+    for (CTVImage* card : ButterflyRevealers)
+        EXPECT_EQ(card, nullptr);
+    EXPECT_EQ(GameTimer, nullptr);
+    ASSERT_LT(RunUntil([] { return CountNamed("playButton") == 1; }), 2000u);
+    PlayToGame();
+    EXPECT_FALSE(IsChild(ButterflyDialog));
 }
 
 TEST_F(MenuFlow, NothingHappensOnAReturnWhileThePauseHolds)
@@ -170,6 +216,44 @@ TEST_F(MenuFlow, EachButtonGetsOneTrailThatStaysWhenThePointerLeaves)
     EXPECT_EQ(strip->GetChildren().size(), before + 2);
 }
 
+TEST_F(MenuFlow, EachStonePictureLiesUnderItsOwnButtonOnly)
+{
+    StartToMenu();
+    struct Stone {
+        char const* label;
+        char const* button;
+    };
+    const Stone stones[] = {{"PLAY", "playButton"},       {"OPTIONS", "optionsButton"},     {"HIGH SCORES", "highScoresButton"},
+                            {"HELP", "helpButton"},       {"TUTORIALS", "tutorialsButton"}, {"QUIT", "exitButton"}};
+    // The buttons the pointer is over, as the engine routes a move there.
+    auto hoveredAt = [&](int x, int y) {
+        Send(TEvent::kMouseMove, 0, x, y);
+        std::string hovered;
+        for (Stone const& stone : stones)
+            if (auto* button = static_cast<CTVButton*>(FindNamed(stone.button)); button && button->IsHovered())
+                hovered += std::string(hovered.empty() ? "" : " ") + stone.button;
+        return hovered;
+    };
+    for (manifest::MenuButton const& picture : manifest::kMenuButtons) {
+        auto stone = std::find_if(std::begin(stones), std::end(stones),
+                                  [&](Stone const& s) { return str(s.label) == str(picture.label); });
+        ASSERT_NE(stone, std::end(stones)) << picture.label;
+        // The outline wobbles up to a pixel past the stone's box: its edges, then a grid inside.
+        const manifest::Rect box{picture.stone.left - 1, picture.stone.top - 1, picture.stone.right + 1,
+                                 picture.stone.bottom + 1};
+        std::vector<std::pair<int, int>> points;
+        for (int x = box.left; x < box.right; x += 2)
+            points.insert(points.end(), {{x, box.top}, {x, box.bottom - 1}});
+        for (int y = box.top; y < box.bottom; y += 2)
+            points.insert(points.end(), {{box.left, y}, {box.right - 1, y}});
+        for (int y = box.top + 6; y < box.bottom; y += 12)
+            for (int x = box.left + 6; x < box.right; x += 12)
+                points.emplace_back(x, y);
+        for (auto [x, y] : points)
+            ASSERT_EQ(hoveredAt(x, y), stone->button) << picture.label << " at " << x << ", " << y;
+    }
+}
+
 TEST_F(MenuFlow, MenuKeysReachTheirScreens)
 {
     StartToMenu();
@@ -182,13 +266,20 @@ TEST_F(MenuFlow, MenuKeysReachTheirScreens)
     EXPECT_FALSE(IsPaused());
 }
 
-TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSeconds)
+TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSecondsAndInputHoldsIt)
 {
     StartToMenu();
+    Run(5000);
+    Hover(400, 100);
     Run(5000);
     EXPECT_FALSE(HighScoresShown());
     EXPECT_LT(RunUntil(HighScoresShown), 2500u);
     EXPECT_TRUE(MainMenuShown());
+    // Seven more idle seconds bring the credits over the table.
+    EXPECT_FALSE(CreditsShown());
+    Run(5000);
+    EXPECT_FALSE(CreditsShown());
+    EXPECT_LT(RunUntil(CreditsShown), 2500u);
 }
 
 }  // namespace

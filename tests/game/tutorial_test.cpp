@@ -100,9 +100,10 @@ TEST_F(TutorialTest, ButtonsWorkOnlyAfterThePageDelay)
     RunEvents(600);
     Press(PrevTutorial);
     EXPECT_EQ(currentTutorial, 1);
-    RunEvents(110);
-    Press(PrevTutorial);
-    EXPECT_EQ(currentTutorial, 1);
+    // Page 1 away from the menu goes back to it, which takes the card and its buttons away until
+    // the menu deals the card again.
+    EXPECT_FALSE(TutorialCardShown());
+    EXPECT_EQ(PrevTutorial, nullptr);
 }
 
 TEST_F(TutorialTest, LastPagesBringButtonsAtOnceThenClose)

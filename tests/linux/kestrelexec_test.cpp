@@ -1,8 +1,11 @@
 // The whole program path: start-up from a temporary assets folder, a test Main, shutdown.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <stdexcept>
 #include <string>
@@ -197,6 +200,26 @@ TEST_F(KestrelExecTest, TerminationDuringMainIsACloseRequest)
 {
     EXPECT_EQ(Run({}, ClosingMain), 0);
     EXPECT_TRUE(sSeen.closeRequest);
+}
+
+// The whole program, in a process of its own, ends with status 1.
+TEST_F(KestrelExecTest, AProgramWhoseMainThrowsExitsWithStatusOne)
+{
+    char const* program = CANOPY_THROWING_MAIN;
+    char* const argv[] = {const_cast<char*>(program), nullptr};
+    const std::string errors = mFolder.Path() + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(mFolder.Read("stderr.txt").find("Unhandled exception\n"), std::string::npos);
 }
 
 TEST_F(KestrelExecTest, AnEscapingExceptionEndsWithStatusOne)

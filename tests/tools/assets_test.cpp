@@ -242,6 +242,28 @@ TEST(GeneratedAssets, TheMeterPanelKeepsNoEmptySlotForThePowerBetBadge)
     }
 }
 
+// The jackpot chase steers with invisible buttons: the backdrop shows a key under each, a pale
+// arrow on a dark key, and the frame drawn over the chase leaves every arrow uncovered.
+TEST(GeneratedAssets, TheJackpotBackdropShowsAKeyUnderEachSteeringButton)
+{
+    const TDecoded backdrop = Decode("graphics/jackpotbg.jpg");
+    const TDecoded frame = Decode("graphics/menuframe.png");
+    ASSERT_TRUE(backdrop.ok && frame.ok);
+    auto at = [](TDecoded const& d, int x, int y, int channel) {
+        return int(d.pixels[(static_cast<size_t>(y) * d.side + x) * 4 + channel]);
+    };
+    auto brightness = [&](int x, int y) { return (at(backdrop, x, y, 0) + at(backdrop, x, y, 1) + at(backdrop, x, y, 2)) / 3; };
+    for (Rect const& key : kJackpotSteering) {
+        SCOPED_TRACE(key.left * 1000 + key.top);
+        const int cx = (key.left + key.right) / 2, cy = (key.top + key.bottom) / 2;
+        EXPECT_GT(brightness(cx, cy), 170);
+        EXPECT_LT(brightness(key.left + 5, key.top + 5 + 2), 90);
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x)
+                ASSERT_LT(at(frame, x, y, 3), 64) << x << ", " << y;
+    }
+}
+
 TEST(GeneratedAssets, FontsDescribeGlyphsOnTheirPage)
 {
     for (Font const& font : kFonts) {

@@ -229,9 +229,39 @@ TCanvas PaintCoconutCount()
 TCanvas PaintJackpotStart()
 {
     return ResultCard(500, 450, "JACKPOT CHASE!", "\xF0\x9F\x8F\x94",
-                      {"Steer your monkey down the mountain", "with the arrow keys, past the boulders,", "before the clock runs out."},
+                      {"Steer your monkey down the mountain", "past the boulders with the arrow buttons", "before the clock runs out."},
                       "", {});
 }
+
+namespace {
+
+// The four keys the monkey is steered with, each under its own button.
+void PaintSteeringPad(TCanvas& canvas)
+{
+    const Rect up = kJackpotSteering[int(Steer::kUp)], down = kJackpotSteering[int(Steer::kDown)];
+    const Rect left = kJackpotSteering[int(Steer::kLeft)], right = kJackpotSteering[int(Steer::kRight)];
+    PaintGlow(canvas, (left.left + right.right) / 2.0f, (up.top + down.bottom) / 2.0f, 70, Rgb(0x000000, 0.35f));
+    for (Steer key : {Steer::kUp, Steer::kDown, Steer::kLeft, Steer::kRight}) {
+        const Rect r = kJackpotSteering[int(key)];
+        PaintPanel(canvas, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 8, Rgb(0x1C5E34), Rgb(0x0A2A16), palette::kGold,
+                   2.5f, 3);
+        // A triangle pointing the key's way, drawn pointing up and turned.
+        const float cx = (r.left + r.right) / 2.0f, cy = (r.top + r.bottom) / 2.0f;
+        const float turn = key == Steer::kUp ? 0 : key == Steer::kRight ? kPi / 2 : key == Steer::kDown ? kPi : -kPi / 2;
+        constexpr float kCorners[3][2] = {{0, -10}, {10, 7}, {-10, 7}};
+        std::vector<float> arrow;
+        for (auto const& corner : kCorners) {
+            arrow.push_back(cx + corner[0] * std::cos(turn) - corner[1] * std::sin(turn));
+            arrow.push_back(cy + corner[0] * std::sin(turn) + corner[1] * std::cos(turn));
+        }
+        canvas.Fill(r.left, r.top, r.right, r.bottom, [&](float x, float y) { return PolygonDistance(x, y, arrow) - 1.5f; },
+                    [](float, float) { return Rgb(0x3A1E04); });
+        canvas.Fill(r.left, r.top, r.right, r.bottom, [&](float x, float y) { return PolygonDistance(x, y, arrow); },
+                    [&](float, float y) { return Mix(Rgb(0xFFF3B0), palette::kGold, (y - r.top) / r.Height()); });
+    }
+}
+
+}  // namespace
 
 TCanvas PaintJackpotBackdrop()
 {
@@ -257,6 +287,7 @@ TCanvas PaintJackpotBackdrop()
     PaintText(canvas, "JACKPOT", GoldStyle(12), (kJackpotAmount.left + kJackpotAmount.right) / 2.0f, kJackpotAmount.top + 2.0f);
     PaintPanel(canvas, {kJackpotTimer.left - 6, kJackpotTimer.top - 4, kJackpotTimer.right + 6, kJackpotTimer.bottom + 4}, 10,
                Rgb(0x0A1F10), Rgb(0x173D22), palette::kDeepGold, 2, 4);
+    PaintSteeringPad(canvas);
     return canvas;
 }
 
@@ -332,8 +363,8 @@ TCanvas PaintSandstorm()
 TCanvas PaintJackpotHelp()
 {
     return ResultCard(450, 500, "JACKPOT CHASE", "\xF0\x9F\x8F\x94",
-                      {"Use the arrow keys to steer", "your monkey to the bottom.", "Dodge the rolling boulders;",
-                       "open crates for surprises."},
+                      {"Hold the arrow buttons, bottom right,", "to steer your monkey to the bottom.",
+                       "Dodge the rolling boulders;", "open crates for surprises."},
                       "START", kHelpCardClose);
 }
 

@@ -125,10 +125,11 @@ TCanvas PaintMenuFrame()
                 [](float x, float y) { return std::fabs(RoundedBoxDistance(x, y, 400, 300, 390, 290, 28)) - 1.5f; },
                 [](float, float) { return palette::kGold; });
     TCanvas leaf = TTextPainter::ForThisThread().Emoji("\xF0\x9F\x8C\xBF", 70);
-    canvas.Draw(leaf, -6, -6);
-    canvas.DrawRotated(leaf, 770, 30, 1.0f, kPi / 2);
-    canvas.DrawRotated(leaf, 30, 570, 1.0f, -kPi / 2);
-    canvas.DrawRotated(leaf, 770, 570, 1.0f, kPi);
+    // Tucked into the corners: the frame lies over the jackpot chase's steering keys at the bottom right.
+    canvas.Draw(leaf, -20, -20);
+    canvas.DrawRotated(leaf, 784, 16, 1.0f, kPi / 2);
+    canvas.DrawRotated(leaf, 16, 584, 1.0f, -kPi / 2);
+    canvas.DrawRotated(leaf, 784, 584, 1.0f, kPi);
     return canvas;
 }
 
@@ -155,8 +156,8 @@ TCanvas PaintMenuButtons()
     TCanvas strip(800, 181);
     float seed = 1;
     for (MenuButton const& button : kMenuButtons) {
-        const Rect r{button.rect.left - kMenuButtonsAt.x, button.rect.top - kMenuButtonsAt.y,
-                     button.rect.right - kMenuButtonsAt.x, button.rect.bottom - kMenuButtonsAt.y};
+        const Rect r{button.stone.left - kMenuButtonsAt.x, button.stone.top - kMenuButtonsAt.y,
+                     button.stone.right - kMenuButtonsAt.x, button.stone.bottom - kMenuButtonsAt.y};
         seed += 1.7f;
         TCanvas shape(r.Width() + 8, r.Height() + 8);
         const Rect local{4, 4, r.Width() + 4, r.Height() + 4};
