@@ -374,7 +374,7 @@ TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
     const int frameTop = manifest::kReelArea.top - 7;
     // Two draws of 0 make the next base-game spin show the first tip.
     int zeros = 2;
-    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : mSeed = mSeed * 1664525u + 1013904223u; });
+    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : NextSeededDraw(mSeed); });
     Score[0] = 1000;
     SpinClick();
     ASSERT_STREQ(FreeGamesCaption(), "tip1");
