@@ -10,9 +10,8 @@
 #include "Torvane/runtime/fireworks.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/sliceddialog.h"
-#include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/gamestate.h"
 #include "game/scores.h"
 
@@ -34,13 +33,6 @@ CTVTimer* CreditsTimer;
 CTVWindowRef CreditsTimerWindow;
 CTVWindowRef CreditsFireworks;
 
-str CreditsText(char const* label)
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label) : str(label);
-}
-
 CTVLabel* CreditsLabel(char const* caption, unsigned size, int x, int y, unsigned width, unsigned height)
 {
     auto* label = new CTVLabel(caption);
@@ -61,7 +53,7 @@ void AddCreditsRows()
 {
     for (unsigned k = 0; k < kCreditsPageRows; ++k)
         CreditsNamesLabels[k] = CreditsLabel("", 28, 50, int(60 + 27 * k), 300, 30);
-    CTVLabel* trademark = CreditsLabel(CreditsText("credits_trademark").c_str(), 14, 0, 462, 600, 30);
+    CTVLabel* trademark = CreditsLabel(GameString("credits_trademark").c_str(), 14, 0, 462, 600, 30);
     trademark->SetAlignment(1);
     CreditsNamesLabels[kTrademarkLine] = trademark;
     for (CTVLabel* label : CreditsNamesLabels)
@@ -145,7 +137,7 @@ void CreditsClick()
     background->SetWindowName("CreditsBackground");
     background->SetBounds(0, 0, 600, 500);
     background->SetShadow(true, 0.5f, 10, 10);
-    CTVLabel* title = CreditsLabel(CreditsText("credits_title").c_str(), 24, 15, 17, 240, 28);
+    CTVLabel* title = CreditsLabel(GameString("credits_title").c_str(), 24, 15, 17, 240, 28);
     title->SetWindowName("title");
     background->AddHotspot(TRect(0, 0, 800, 600), HideCreditsScreen, nullptr, nullptr);
     CreditsScreen->AdoptChild(background, true);

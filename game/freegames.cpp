@@ -12,10 +12,10 @@
 #include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/gamestate.h"
 #include "game/gametrails.h"
 #include "game/menu.h"
@@ -32,13 +32,6 @@ constexpr char const* kFeatureMusic = "music/featuremusic.ogg";
 constexpr char const* kBaseBackdrop = "graphics/gamebg.jpg";
 constexpr char const* kFeatureBackdrop = "graphics/gamebg-feature.jpg";
 constexpr unsigned kMonkeyRestMs = 1999;
-
-str Text(char const* label)
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label, str(), str(), str(), str(), str()) : str(label);
-}
 
 void CrossFade(char const* to, char const* from)
 {
@@ -326,7 +319,7 @@ void DeactivateFeature()
         reelSet->FullHighlight();
     }
     validPaylineCount = 0;
-    SetFreeGamesCaption(Text(CoconutGames ? "coconutGamesComplete" : "freeGamesComplete"));
+    SetFreeGamesCaption(GameString(CoconutGames ? "coconutGamesComplete" : "freeGamesComplete"));
 
     FeatureActive = false;
     CoconutGames = false;
@@ -358,7 +351,7 @@ void ShowFeatureLabels()
 void ShowFreeGamesLeft()
 {
     const int left = int(RemainingSpins);
-    SetFreeGamesCaption(str::getFormatted("%d %s", left, Text(left == 1 ? "freeGame" : "freeGames").c_str()));
+    SetFreeGamesCaption(str::getFormatted("%d %s", left, GameString(left == 1 ? "freeGame" : "freeGames").c_str()));
 }
 
 void FollowReelView()

@@ -16,11 +16,10 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
-#include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/gamble.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
@@ -303,16 +302,9 @@ CTVFireworks* BankMyWinsFireworks;
 CTVFireworks* Borrow100Fireworks;
 CTVFireworks* ResetBankFireworks;
 
-str OptionsString(char const* label)
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label) : str(label);
-}
-
 CTVLabel* AddLabel(char const* label, int x, int y, unsigned w, unsigned h, unsigned alignment)
 {
-    auto* caption = new CTVLabel(OptionsString(label).c_str());
+    auto* caption = new CTVLabel(GameString(label).c_str());
     caption->SetFont(OptionsFont, 18);
     caption->SetAlignment(alignment);
     caption->SetBounds(x, y, w, h);
@@ -328,7 +320,7 @@ CTVCheckBox* AddCheckBox(char const* label, int x, int y, void (*click)())
     box->SetFontSize(18);
     box->SetTextOffset(6, 0);
     if (label)
-        box->SetCaption(OptionsString(label).c_str());
+        box->SetCaption(GameString(label).c_str());
     box->SetBounds(x, y, 14, 14);
     box->SetOnClick(click);
     OptionsScreen->AdoptChild(box, true);
@@ -382,9 +374,9 @@ void ShowFeatureTimer()
 {
     if (!OptionsShown() || !IsChild(FeatureTimer))
         return;
-    FeatureTimer->SetCaption(FeatureTimerCaption(OptionsString("options_text_15"),
+    FeatureTimer->SetCaption(FeatureTimerCaption(GameString("options_text_15"),
                                                  FeatureTimerInterval[CurrentPlayerID],
-                                                 OptionsString("options_text_16"))
+                                                 GameString("options_text_16"))
                                  .c_str());
 }
 

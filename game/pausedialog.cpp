@@ -5,6 +5,7 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/identity.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/shelldialogs.h"
 
 namespace {
@@ -18,7 +19,7 @@ CTVLabel* PauseText;
 
 CTVLabel* AddPauseLabel(char const* name, char const* text, unsigned size, int y, unsigned height)
 {
-    auto* label = new CTVLabel(ShellText(text).c_str());
+    auto* label = new CTVLabel(GameString(text).c_str());
     label->SetWindowName(name);
     label->SetCaptionAutoFormat(false);
     label->SetFont(VerdanaMed, size);

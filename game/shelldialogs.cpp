@@ -5,8 +5,6 @@
 #include "Torvane/runtime/fireworks.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
-#include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/gamestate.h"
 #include "game/options.h"
 #include "game/spin.h"
@@ -19,13 +17,6 @@ void ToggleFS()
 void PlayButtonSound()
 {
     PlayGameSound("sounds/buttonpress.ogg");
-}
-
-str ShellText(char const* label)
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label) : str(label);
 }
 
 void StartShellTrail(CTVWindow* dialog, CTVFireworks*& trail, char const* path, float size,

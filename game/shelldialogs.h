@@ -43,7 +43,6 @@ bool ShortcutsShown();
 
 // Shared by the shell's screens.
 void PlayButtonSound();
-str ShellText(char const* label);
 // Starts a mouse-over trail along `path` inside `dialog`, unless the dialog is gone or the trail still runs;
 // maxParticles 0 keeps the engine's default.
 void StartShellTrail(CTVWindow* dialog, CTVFireworks*& trail, char const* path, float size,

@@ -5,6 +5,7 @@
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/identity.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/shelldialogs.h"
 #include "game/windowpointers.h"
 
@@ -41,7 +42,7 @@ CTVDialog* ShortcutsScreen;
 
 void AddLabel(LabelSpec const& spec)
 {
-    auto* label = new CTVLabel(ShellText(spec.text).c_str());
+    auto* label = new CTVLabel(GameString(spec.text).c_str());
     label->SetWindowName(spec.name);
     label->SetCaptionAutoFormat(false);
     label->SetFont(spec.title ? VerdanaMed : OptionsFont, spec.title ? 24 : 18);

@@ -14,10 +14,10 @@
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/gametrails.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
@@ -32,13 +32,6 @@ constexpr unsigned kLineShowMs = 3000;
 uint32_t Now()
 {
     return TPlatform::Timer();
-}
-
-str GameString(str const& label)
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label, str(), str(), str(), str(), str()) : label;
 }
 
 unsigned SymbolAt(unsigned reel, unsigned row)

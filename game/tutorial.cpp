@@ -16,14 +16,13 @@
 #include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/soundid.h"
 #include "Torvane/runtime/tiledialog.h"
-#include "core/platform.h"
-#include "core/stringtable.h"
 #include "game/butterflybonus.h"
 #include "game/coconutbonus.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gamestrings.h"
 #include "game/gamestate.h"
 #include "game/jackpotbonus.h"
 #include "game/menu.h"
@@ -50,9 +49,7 @@ str PageText(unsigned page)
 {
     char label[16];
     std::snprintf(label, sizeof label, "tutorial%u", page);
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    return table ? table->GetString(label, str(), str(), str(), str(), str()) : str(label);
+    return GameString(label);
 }
 
 CTVButton* NewCardButton(int x, int y, unsigned width)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "Torvane/runtime/soundid.h"
 #include "historyblock.h"
 #include "machinerandom.h"
 
@@ -57,17 +56,6 @@ void DoubleUpModel::SetSounds(unsigned won, unsigned lost, unsigned click, unsig
     mLostSound = lost;
     mClickSound = click;
     mChipSound = chip;
-}
-
-void DoubleUpModel::SetWinTrackingVariables(int32_t* won, int32_t* lost)
-{
-    mWinCounter = won;
-    mLossCounter = lost;
-}
-
-void DoubleUpModel::PlayEffect(unsigned id)
-{
-    PlaySoundFX(id, 0, true, true, false, nullptr);
 }
 
 void DoubleUpModel::Press()
@@ -162,9 +150,7 @@ void DoubleUpModel::ApplyResult()
             *mStake *= result == kColourWon ? 2.0f : 4.0f;
         }
     }
-    int32_t* counter = mStake && *mStake != 0 ? mWinCounter : mLossCounter;
-    if (counter)
-        ++*counter;
+    CountOutcome(mStake && *mStake != 0);
     if (mHistoryCount == kHistoryCells) {
         std::copy(mHistory + 1, mHistory + kHistoryCells, mHistory);
         --mHistoryCount;

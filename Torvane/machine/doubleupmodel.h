@@ -5,20 +5,19 @@
 #include <cstdint>
 
 #include "core/rect.h"
+#include "gamblemodel.h"
 
 class TFile;
 
 enum DoubleCard : unsigned { kNoCard = 0, kHearts = 1, kDiamonds = 2, kClubs = 3, kSpades = 4 };
 enum DoubleResult : unsigned { kNoResult = 0, kColourWon = 1, kGuessLost = 2, kSuitWon = 3 };
 
-class DoubleUpModel {
+class DoubleUpModel : public GambleModel {
 public:
     static constexpr unsigned kHistoryCells = 14;
     static constexpr size_t kHistoryBlockSize = 4 + 4 * kHistoryCells;
 
     DoubleUpModel();
-    virtual ~DoubleUpModel() = default;
-
     void InitHotspots();
     void Gamble(float* stake);
     void SetRedRect(TRect const& r) { mRed = r; }
@@ -33,8 +32,6 @@ public:
     void SetColorWinPosition(TPoint const& p) { mColourWinPosition = p; }
     void SetSuitWinPosition(TPoint const& p) { mSuitWinPosition = p; }
     void SetSounds(unsigned won, unsigned lost, unsigned click, unsigned chip);
-    void SetOnDisableEvent(void (*fn)()) { mOnDisableEvent = fn; }
-    void SetWinTrackingVariables(int32_t* won, int32_t* lost);
     void SetMaxGamblesAllowed(unsigned n) { mMaxGambles = n; }
 
     // Mouse, in design coordinates.
@@ -49,7 +46,6 @@ public:
     unsigned GetPendingResult() const { return mResult; }
     float GetTurnFrame() const { return mTurnFrame; }
     bool IsClosing() const { return mClosing; }
-    unsigned GetCloseCountdown() const { return mCloseCountdown; }
     unsigned GetHistoryCount() const { return mHistoryCount; }
     unsigned const* GetHistory() const { return mHistory; }
     float GetGlow(unsigned i) const { return mGlow[i]; }
@@ -62,23 +58,17 @@ public:
     void LoadResultsFromFile(TFile* file);
 
 protected:
-    virtual void PlayEffect(unsigned id);
     void ApplyResult();
     void ClearHistory();
 
     float mTurnFrame = 0;
-    float* mStake = nullptr;
     unsigned mCard = kNoCard;
     TRect mBlack, mRed, mExit, mHearts, mDiamonds, mSpades, mClubs, mTurnRect, mHistoryRect;
     TPoint mColourWinPosition, mSuitWinPosition;
-    unsigned mCloseCountdown = 0;
     bool mClosing = false;
     bool mArmed = false;
     unsigned mHistory[kHistoryCells] = {};
     unsigned mHistoryCount = 0;
-    void (*mOnDisableEvent)() = nullptr;
-    int32_t* mLossCounter = nullptr;
-    int32_t* mWinCounter = nullptr;
     unsigned mGuesses = 0;
     float mGlow[3] = {1, 1, 1};
     float mGlowTarget[3] = {1, 1, 1};

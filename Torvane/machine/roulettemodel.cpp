@@ -117,17 +117,6 @@ void RouletteModel::SetRouletteSounds(unsigned loop, unsigned slowDown, unsigned
     mSelectSound = select;
 }
 
-void RouletteModel::SetWinTrackingVariables(int32_t* won, int32_t* lost)
-{
-    mWinCounter = won;
-    mLossCounter = lost;
-}
-
-void RouletteModel::PlayEffect(unsigned id)
-{
-    PlaySoundFX(id, 0, true, true, false, nullptr);
-}
-
 unsigned RouletteModel::PlayLoop(unsigned id)
 {
     return PlaySoundFX(id, 0, true, true, true, nullptr);
@@ -253,9 +242,7 @@ void RouletteModel::ChooseResult()
     ++mHistoryCount;
     if (mStake)
         *mStake *= RoulettePayout(mOption, mResult);
-    int32_t* counter = mStake && *mStake > 0 ? mWinCounter : mLossCounter;
-    if (counter)
-        ++*counter;
+    CountOutcome(mStake && *mStake > 0);
     mCloseCountdown = 3000;
     if (mOnSpinEnd)
         mOnSpinEnd();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/vec.h"
+#include "gamblemodel.h"
 
 class TFile;
 
@@ -43,18 +44,14 @@ float RoulettePayout(unsigned option, unsigned result);
 // The result code of the wheel's pocket at index 0..37, clockwise from 0.
 unsigned RouletteWheelPocket(unsigned index);
 
-class RouletteModel {
+class RouletteModel : public GambleModel {
 public:
     static constexpr unsigned kHistorySize = 1000;
     static constexpr size_t kHistoryBlockSize = 4 + 8 * kHistorySize;
 
-    virtual ~RouletteModel() = default;
-
     void Gamble(float* stake, RouletteOption option, unsigned wheelPatterns);
     void SetRouletteSounds(unsigned loop, unsigned slowDown, unsigned select);
-    void SetOnDisableEvent(void (*fn)()) { mOnDisableEvent = fn; }
     void SetOnSpinEnd(void (*fn)()) { mOnSpinEnd = fn; }
-    void SetWinTrackingVariables(int32_t* won, int32_t* lost);
     unsigned GetLastNumber() const { return mResult; }
     void SpinWheel();
     void StopWheel(unsigned wheelPatterns);
@@ -75,7 +72,6 @@ public:
     float GetWheelFrame() const { return mWheelFrame; }
     unsigned GetTurns() const { return mTurns; }
     unsigned GetMaxTurns() const { return mMaxTurns; }
-    unsigned GetCloseCountdown() const { return mCloseCountdown; }
     TVec2 GetChipPosition() const { return mChipPosition; }
     TVec2 GetBallPosition() const { return mBallPosition; }
     unsigned GetHistoryCount() const { return mHistoryCount; }
@@ -89,7 +85,6 @@ public:
     void LoadResultsFromFile(TFile* file);
 
 protected:
-    virtual void PlayEffect(unsigned id);
     virtual unsigned PlayLoop(unsigned id);
     virtual void StopEffect(unsigned id);
     void ClearHistory();
@@ -100,18 +95,13 @@ protected:
     float mWheelFrame = 0;
     unsigned mOption = kRouletteNone;
     unsigned mResult = 0;
-    float* mStake = nullptr;
     TVec2 mChipPosition, mBallPosition;
-    unsigned mCloseCountdown = 0;
     unsigned mChoices[kHistorySize] = {};
     unsigned mResults[kHistorySize] = {};
     unsigned mHistoryCount = 0;
     unsigned mTurns = 0;
     unsigned mMaxTurns = 0;
-    void (*mOnDisableEvent)() = nullptr;
     void (*mOnSpinEnd)() = nullptr;
-    int32_t* mLossCounter = nullptr;
-    int32_t* mWinCounter = nullptr;
     unsigned mLoopSound = ~0u;
     unsigned mLoopInstance = 0;  // the playing loop, kept apart from the effect it plays
     unsigned mSlowDownSound = ~0u;

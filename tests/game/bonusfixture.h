@@ -34,7 +34,7 @@ protected:
     uint32_t NextDraw()
     {
         if (mDraws.empty())
-            return mSeed = mSeed * 1664525u + 1013904223u;
+            return NextSeededDraw(mSeed);
         const uint32_t draw = mDraws.front();
         mDraws.pop_front();
         return draw;

@@ -25,6 +25,7 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "engineparts.h"
 #include "support/events.h"
 #include "support/faketime.h"
 #include "support/glscreen.h"
@@ -44,7 +45,7 @@ protected:
         LoadAtlas("atlas.xml");
         EmptyGlobalEvents();
         ResetGameState();
-        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        SetMachineRandSource([this] { return NextSeededDraw(mSeed); });
         playGeneralSounds[0] = playScatterLand[0] = playWinMusic[0] = false;
         FeatureTimerInterval[0] = 3;
         mManager = new TWindowManager;
@@ -53,10 +54,7 @@ protected:
         GetEngineClock()->Start();
         // The engine's 1-ms timer that counts down the global events, adopted as its start-up does:
         // outside the engine's own windows, so no return to the menu takes it away.
-        auto* globalTimer = new CTVTimer;
-        mManager->GetScreen()->AdoptChild(globalTimer, true);
-        globalTimer->SetOnTickEvent(OnGlobalTimer);
-        globalTimer->SetInterval(1);
+        StartGlobalTimer(mManager->GetScreen());
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
         InitializeMainMenu();
         ASSERT_TRUE(RunUntil(MainMenuShown, 10000));

@@ -2,12 +2,12 @@
 // animations, engine timers, the 1-ms global timer and its events all run on the test's clock.
 #pragma once
 
-#include "Torvane/runtime/ctvtimer.h"
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/globalevents.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
 #include "core/event.h"
+#include "engineparts.h"
 #include "gamefixture.h"
 #include "support/events.h"
 
@@ -18,10 +18,7 @@ protected:
         EmptyGlobalEvents();
         GameTest::SetUp();
         RunEngineTurn(nullptr, EventOf(TEvent::kActivate, 1));
-        auto* globalTimer = new CTVTimer;
-        GetRootWindow()->AdoptChild(globalTimer, true);
-        globalTimer->SetOnTickEvent(OnGlobalTimer);
-        globalTimer->SetInterval(1);
+        StartGlobalTimer(GetRootWindow());
     }
     void TearDown() override
     {

@@ -46,19 +46,7 @@ protected:
         window->GetWindowRect(&rect);
         return rect;
     }
-    // The engine window of that name under the root (a modal one sits in its trap), or null.
-    static CTVWindow* FindWindow(TWindow* under, char const* name)
-    {
-        for (TWindow* child : under->GetChildren()) {
-            auto* window = dynamic_cast<CTVWindow*>(child);
-            if (window && window->GetWindowName() == str(name))
-                return window;
-            if (CTVWindow* found = FindWindow(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    CTVWindow* RootWindow(char const* name) const { return FindWindow(mManager->GetScreen(), name); }
+    CTVWindow* RootWindow(char const* name) const { return FindNamedWindow(mManager->GetScreen(), name); }
     void Tick(unsigned turns)
     {
         for (unsigned i = 0; i < turns; ++i) {
@@ -386,7 +374,7 @@ TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
     const int frameTop = manifest::kReelArea.top - 7;
     // Two draws of 0 make the next base-game spin show the first tip.
     int zeros = 2;
-    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : mSeed = mSeed * 1664525u + 1013904223u; });
+    SetMachineRandSource([this, &zeros] { return zeros-- > 0 ? 0u : NextSeededDraw(mSeed); });
     Score[0] = 1000;
     SpinClick();
     ASSERT_STREQ(FreeGamesCaption(), "tip1");

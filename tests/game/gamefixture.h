@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/screen.h"
 #include "core/windowmanager.h"
+#include "engineparts.h"
 #include "support/faketime.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         ResetGameState();
-        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        SetMachineRandSource([this] { return NextSeededDraw(mSeed); });
         playGeneralSounds[0] = playScatterLand[0] = playWinMusic[0] = false;
         mManager = new TWindowManager;
         mManager->SetScreen(new TScreen);

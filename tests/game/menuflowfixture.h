@@ -20,6 +20,7 @@
 #include "core/windowmanager.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "engineparts.h"
 #include "support/events.h"
 #include "support/faketime.h"
 #include "support/glscreen.h"
@@ -39,7 +40,7 @@ protected:
         TFile::ScanForResources();
         ResetGameState();
         playGeneralSounds[CurrentPlayerID] = false;
-        SetMachineRandSource([this] { return mSeed = mSeed * 1664525u + 1013904223u; });
+        SetMachineRandSource([this] { return NextSeededDraw(mSeed); });
         EmptyGlobalEvents();
         ClearKeyEvents();
         mManager = new TWindowManager;
@@ -47,10 +48,7 @@ protected:
         GetEngineClock()->Reset();
         GetEngineClock()->Start();
         // As the engine's start adopts it: outside the game's windows, so no menu return removes it.
-        auto* globalTimer = new CTVTimer;
-        GetRootWindow()->AdoptChild(globalTimer, true);
-        globalTimer->SetOnTickEvent(OnGlobalTimer);
-        globalTimer->SetInterval(1);
+        StartGlobalTimer(GetRootWindow());
         Send(TEvent::kActivate, 1);
     }
 
@@ -119,11 +117,7 @@ protected:
         Run(kTurn);
     }
 
-    static void ReleaseKey(int code)
-    {
-        Send(TEvent::kKeyDown, code);
-        Send(TEvent::kKeyUp, code);
-    }
+    static void ReleaseKey(int code) { PressAndReleaseKey(code); }
     static void PressFunctionKey(int code) { Send(TEvent::kKeyDown, code); }
 
     // The engine windows of that name anywhere under the root.
@@ -139,14 +133,7 @@ protected:
     }
     static CTVWindow* FindNamed(char const* name, TWindow* under = nullptr)
     {
-        for (TWindow* child : (under ? under : GetRootWindow())->GetChildren()) {
-            auto* engine = child->GetCast<CTVWindow>();
-            if (engine && engine->GetWindowName() == str(name))
-                return engine;
-            if (CTVWindow* found = FindNamed(name, child))
-                return found;
-        }
-        return nullptr;
+        return FindNamedWindow(under ? under : GetRootWindow(), name);
     }
 
     SoundPlatform mPlatform;

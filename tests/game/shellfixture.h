@@ -22,12 +22,7 @@ protected:
     }
     // The game screen has grown out of the menu.
     static bool InTheGame() { return IsChild(GameTimer) && !MainMenuShown(); }
-    // A key pressed and released, as the platform reports it.
-    static void Key(int code)
-    {
-        RunEngineTurn(nullptr, EventOf(TEvent::kKeyDown, code));
-        RunEngineTurn(nullptr, EventOf(TEvent::kKeyUp, code));
-    }
+    static void Key(int code) { PressAndReleaseKey(code); }
     // The menu once its buttons are up.
     void EnterMenu()
     {
@@ -48,19 +43,7 @@ protected:
         Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
-    // The engine window of that name under the root (a modal one sits in its trap), or null.
-    static CTVWindow* FindWindow(TWindow* under, char const* name)
-    {
-        for (TWindow* child : under->GetChildren()) {
-            auto* window = child->GetCast<CTVWindow>();
-            if (window && window->GetWindowName() == str(name))
-                return window;
-            if (CTVWindow* found = FindWindow(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    CTVWindow* Named(char const* name) const { return FindWindow(mManager->GetScreen(), name); }
+    CTVWindow* Named(char const* name) const { return FindNamedWindow(mManager->GetScreen(), name); }
     template <class T>
     static unsigned CountUnder(TWindow* under)
     {
