@@ -12,7 +12,6 @@
 #include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
 #include "Torvane/runtime/tiledialog.h"
-#include "core/platform.h"
 #include "core/random.h"
 #include "game/assetmanifest.h"
 #include "game/butterflybonus.h"
@@ -20,6 +19,7 @@
 #include "game/gamestate.h"
 #include "game/spin.h"
 #include "game/tutorial.h"
+#include "platform/platform.h"
 
 CTVTileDialog* CoconutDialog = nullptr;
 CTVImage* ClimbButtons = nullptr;

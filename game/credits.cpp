@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "Torvane/runtime/digest.h"
-#include "core/platform.h"
-#include "core/xmlnode.h"
+#include "files/xmlnode.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/integritykeys.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "Torvane/machine/doubleupmodel.h"
 #include "Torvane/machine/historyblock.h"
 #include "Torvane/machine/roulettemodel.h"
-#include "core/file.h"
-#include "core/platform.h"
+#include "files/file.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/usersave.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "Torvane/runtime/digest.h"
-#include "core/file.h"
-#include "core/platform.h"
-#include "core/xmlnode.h"
+#include "files/file.h"
+#include "files/xmlnode.h"
 #include "game/gamestate.h"
 #include "game/integritykeys.h"
 #include "game/usersave.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/soundid.h"
-#include "core/platform.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/spin.h"
+#include "platform/platform.h"
 
 std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
 std::shared_ptr<CTVFont> VerdanaBig, VerdanaMed, VerdanaSmall;

@@ -1,8 +1,8 @@
 // The game's texts, looked up in the platform's string table.
 #include "game/gamestrings.h"
 
-#include "core/platform.h"
-#include "core/stringtable.h"
+#include "files/stringtable.h"
+#include "platform/platform.h"
 
 str GameString(str const& label)
 {

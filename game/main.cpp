@@ -1,6 +1,6 @@
 // Canopy Cash: the program's entry point.
-#include "core/platform.h"
 #include "game/gamestart.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv)
 {

@@ -13,14 +13,14 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
-#include "core/platform.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
+#include "game/gamestate.h"
 #include "game/gamestrings.h"
 #include "game/gametrails.h"
-#include "game/gamestate.h"
 #include "game/pays.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // One whole user file written through the framework's atomic save.
 #include "game/usersave.h"
 
-#include "core/file.h"
-#include "core/platform.h"
+#include "files/file.h"
+#include "platform/platform.h"
 
 void SaveUserFile(char const* name, void const* bytes, unsigned long size, eFileMode mode)
 {

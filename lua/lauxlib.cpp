@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "core/ksfile.h"
+#include "files/ksfile.h"
 
 // Registry key of the weak table that remembers explicit array sizes.
 #define ARRAYSIZE_REF 2

@@ -3,7 +3,7 @@
 
 #include "Torvane/runtime/ctvfont.h"
 #include "Torvane/runtime/drawing.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 void* CTVCounterDynamicCreate() { return static_cast<TWindow*>(new CTVCounter(false)); }
 

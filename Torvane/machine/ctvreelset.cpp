@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Torvane/runtime/screen.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 void* CTVReelSetDynamicCreate() { return static_cast<TWindow*>(new CTVReelSet); }
 

@@ -8,7 +8,7 @@
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/textformat.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 void* CTVRouletteDynamicCreate() { return static_cast<TWindow*>(new CTVRoulette); }
 

@@ -1,7 +1,7 @@
 // Little-endian fields of the gamble history blocks.
 #include "historyblock.h"
 
-#include "core/file.h"
+#include "files/file.h"
 
 void PutBlockWord(uint8_t* at, uint32_t value)
 {

@@ -1,8 +1,8 @@
 // Random draws of the machine components.
 #include "machinerandom.h"
 
-#include "core/platform.h"
 #include "core/random.h"
+#include "platform/platform.h"
 
 namespace {
 

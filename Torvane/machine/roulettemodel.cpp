@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Torvane/runtime/soundid.h"
-#include "core/ksfile.h"
+#include "files/ksfile.h"
 #include "historyblock.h"
 #include "machinerandom.h"
 

@@ -7,7 +7,7 @@
 
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/screen.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Torvane/runtime/fontinfo.h"
 #include "core/color.h"
 #include "core/rect.h"
-#include "core/renderer.h"
 #include "core/str.h"
-#include "Torvane/runtime/fontinfo.h"
+#include "graphics/renderer.h"
 
 class CTVFont;
 

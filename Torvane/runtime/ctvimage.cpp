@@ -9,7 +9,7 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/shape.h"
-#include "core/texture.h"
+#include "graphics/texture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvimage.h"
 #include "Torvane/runtime/shape.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

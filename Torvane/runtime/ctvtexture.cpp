@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Torvane/runtime/screen.h"
-#include "core/file.h"
-#include "core/texture.h"
-#include "core/xmlnode.h"
+#include "files/file.h"
+#include "files/xmlnode.h"
+#include "graphics/texture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "Torvane/runtime/ctvtimer.h"
 
 #include "Torvane/runtime/drawing.h"
-#include "core/windowmanager.h"
+#include "windows/windowmanager.h"
 
 void* CTVTimerDynamicCreate() { return static_cast<TWindow*>(new CTVTimer); }
 

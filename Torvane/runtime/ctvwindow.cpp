@@ -7,8 +7,8 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/screen.h"
-#include "core/windowanim.h"
-#include "core/windowmanager.h"
+#include "windows/windowanim.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

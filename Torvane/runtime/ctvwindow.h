@@ -7,7 +7,7 @@
 
 #include "core/rect.h"
 #include "core/str.h"
-#include "core/window.h"
+#include "windows/window.h"
 
 class CTVWindow;
 

@@ -5,8 +5,8 @@
 
 #include "core/color.h"
 #include "core/rect.h"
-#include "core/renderer.h"
 #include "core/vec.h"
+#include "graphics/renderer.h"
 
 class CTVTexture;
 

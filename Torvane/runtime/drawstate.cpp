@@ -5,7 +5,7 @@
 
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/screen.h"
-#include "core/texture.h"
+#include "graphics/texture.h"
 
 namespace {
 

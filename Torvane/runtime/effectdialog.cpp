@@ -10,8 +10,8 @@
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/screen.h"
-#include "core/renderer.h"
-#include "core/windowmanager.h"
+#include "graphics/renderer.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "Torvane/runtime/soundid.h"
 #include "core/clock.h"
 #include "core/event.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/textedit.h"
-#include "core/windowmanager.h"
+#include "graphics/renderer.h"
+#include "platform/platform.h"
+#include "windows/textedit.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

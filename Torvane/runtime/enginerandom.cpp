@@ -1,8 +1,8 @@
 // The engine's random draws from the platform's generator: R in [0, 1], indices and variations.
 #include "enginerandom.h"
 
-#include "core/platform.h"
 #include "core/random.h"
+#include "platform/platform.h"
 
 float EngineRandom() { return RandUnit(TPlatform::GetInstance()->Rand()); }
 

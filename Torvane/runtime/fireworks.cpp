@@ -9,8 +9,8 @@
 #include "Torvane/runtime/enginerandom.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
-#include "core/platform.h"
-#include "core/windowmanager.h"
+#include "platform/platform.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

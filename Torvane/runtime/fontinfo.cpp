@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Torvane/runtime/ctvtexture.h"
-#include "core/xmlnode.h"
+#include "files/xmlnode.h"
 
 namespace {
 

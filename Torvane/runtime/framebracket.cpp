@@ -9,9 +9,9 @@
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/screen.h"
-#include "core/renderer.h"
-#include "core/windowmanager.h"
-#include "core/xmlnode.h"
+#include "files/xmlnode.h"
+#include "graphics/renderer.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

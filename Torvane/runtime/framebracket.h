@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/rect.h"
-#include "core/window.h"
+#include "windows/window.h"
 
 class CTVAnimation;
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "Torvane/runtime/ctvwindow.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/color.h"
-#include "core/renderer.h"
 #include "core/vec.h"
+#include "graphics/renderer.h"
 
 class CTVFireworks;
 class CTVTexture;

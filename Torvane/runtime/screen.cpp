@@ -1,7 +1,7 @@
 // Design and actual screen sizes and the conversions between them.
 #include "Torvane/runtime/screen.h"
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

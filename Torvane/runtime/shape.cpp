@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/ksfile.h"
+#include "files/ksfile.h"
 
 namespace {
 

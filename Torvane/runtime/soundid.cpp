@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 
-#include "core/platform.h"
-#include "core/sound.h"
-#include "core/soundinstance.h"
-#include "core/soundmanager.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+#include "sound/soundinstance.h"
+#include "sound/soundmanager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Sound effects and music addressed by small ids instead of sound objects.
 #pragma once
 
-#include "core/sounddata.h"
 #include "core/str.h"
+#include "sound/sounddata.h"
 
 // The completion callback the game may give an effect; handed to the framework unchanged.
 typedef TSoundCallBack CTVSoundCallback;

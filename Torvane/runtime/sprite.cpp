@@ -3,7 +3,7 @@
 
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
-#include "core/texture.h"
+#include "graphics/texture.h"
 
 namespace {
 

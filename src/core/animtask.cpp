@@ -2,7 +2,7 @@
 #include "core/animtask.h"
 
 #include "core/clock.h"
-#include "core/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

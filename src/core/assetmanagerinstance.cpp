@@ -1,7 +1,7 @@
 // The platform's asset manager, looked up through the platform singleton.
 #include "core/assetmanager.h"
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 TAssetManager* TAssetManager::GetInstance() {
     TPlatform* platform = TPlatform::GetInstance();

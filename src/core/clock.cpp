@@ -1,7 +1,7 @@
 // Clock readings are platform time less the start and the time spent paused.
 #include "core/clock.h"
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 uint32_t TClock::GetTime() const {
     if (mPaused) return mPausedAt;

@@ -2,7 +2,7 @@
 #include "core/config.h"
 
 #include "core/encrypt.h"
-#include "core/textgraphic.h"
+#include "text/textgraphic.h"
 
 std::map<str, str> TConfig::mConfigMap;
 

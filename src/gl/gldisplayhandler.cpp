@@ -1,10 +1,10 @@
 // The OpenGL display handler: renderer calls become fixed-function GL state and draws into the frame.
 #include "gl/gldisplayhandler.h"
 
-#include "core/texture.h"
 #include "gl/glframe.h"
 #include "gl/glfunctions.h"
 #include "gl/gltexturedata.h"
+#include "graphics/texture.h"
 #include "linux/platformdata.h"
 #include "linux/sysmouse.h"
 

@@ -8,9 +8,9 @@
 #include "core/color.h"
 #include "core/mat.h"
 #include "core/rect.h"
-#include "core/renderer.h"
 #include "core/str.h"
 #include "core/vec.h"
+#include "graphics/renderer.h"
 
 class TTexture;
 class TTextureData;

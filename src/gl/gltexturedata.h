@@ -1,7 +1,7 @@
 // The OpenGL surface of a texture: a GL texture, or a pixel array for pictures kept in memory.
 #pragma once
 
-#include "core/texture.h"
+#include "graphics/texture.h"
 
 #include <memory>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "image/jpegdecode.h"
 #include "image/pngdecode.h"
 
-#include "core/jpegsource.h"
-#include "core/ksfile.h"
-#include "core/platform.h"
+#include "files/jpegsource.h"
+#include "files/ksfile.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The debug log: formatted lines on the standard error stream.
-#include "core/platform.h"
+#include "platform/platform.h"
 
 #include <cstdarg>
 #include <cstdio>

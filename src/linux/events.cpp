@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/renderer.h"
-#include "core/soundmanager.h"
-#include "core/windowmanager.h"
-#include "core/windowscript.h"
 #include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
+#include "gui/windowscript.h"
 #include "linux/flashhost.h"
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
 #include "linux/sysmouse.h"
 #include "linux/sysprocess.h"
 #include "linux/syswindow.h"
+#include "sound/soundmanager.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/platform.h"
-#include "core/renderer.h"
 #include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
 #include "linux/platformdata.h"
 #include "linux/sysevents.h"
+#include "platform/platform.h"
 
 namespace {
 

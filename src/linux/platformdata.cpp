@@ -7,13 +7,13 @@
 #include <ctime>
 
 #include "core/assetmanager.h"
-#include "core/file.h"
-#include "core/soundmanager.h"
-#include "core/stringtable.h"
-#include "core/windowmanager.h"
+#include "files/file.h"
+#include "files/stringtable.h"
 #include "linux/sysclock.h"
 #include "linux/sysevents.h"
 #include "linux/sysfolders.h"
+#include "sound/soundmanager.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "core/color.h"
 #include "core/event.h"
-#include "core/fontdata.h"
-#include "core/platform.h"
 #include "core/random.h"
 #include "core/rect.h"
 #include "core/str.h"
 #include "core/task.h"
+#include "platform/platform.h"
+#include "text/fontdata.h"
 
 class TAssetManager;
 class TKsMiniVecDraw;

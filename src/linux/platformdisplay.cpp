@@ -1,15 +1,15 @@
 // The display: window set-up, the cursors, the start and end of a frame with its capture and presentation.
-#include "core/file.h"
-#include "core/minivecdraw.h"
-#include "core/renderer.h"
-#include "core/texture.h"
+#include "files/file.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "linux/cursorpicture.h"
 #include "linux/platformdata.h"
 #include "linux/present.h"
 #include "linux/sysprocess.h"
 #include "linux/syswindow.h"
+#include "text/minivecdraw.h"
 
 #include <cstdlib>
 #include <cstring>

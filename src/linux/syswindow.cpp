@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

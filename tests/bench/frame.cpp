@@ -12,13 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include "Torvane/runtime/engine.h"
-#include "core/platform.h"
 #include "core/task.h"
 #include "game/gamefiles.h"
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/menu.h"
+#include "platform/platform.h"
 #include "support/faketime.h"
 #include "support/ownxserver.h"
 #include "support/tempfolder.h"

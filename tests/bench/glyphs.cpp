@@ -1,12 +1,12 @@
 // Text costs: laying out a paragraph, and rasterising its glyphs into a texture by scan conversion
 // and by replay from the span cache.
-#include "core/minivecdraw.h"
-#include "core/mvecfont.h"
-#include "core/renderer.h"
-#include "core/textgraphic.h"
-#include "core/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "linux/syswindow.h"
+#include "text/minivecdraw.h"
+#include "text/mvecfont.h"
+#include "text/textgraphic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/oggdecoder.h"
+#include "sound/oggdecoder.h"
 #include "support/oggwriter.h"
 
 static void BM_DecodeTenSeconds(benchmark::State& state)

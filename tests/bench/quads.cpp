@@ -1,9 +1,9 @@
 // Frames per second of 2,000 textured quads of one texture a frame, drawn indexed into the 800 x 600 frame
 // and presented into windows of 800 x 600 and 1920 x 1080.
-#include "core/renderer.h"
-#include "core/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "linux/present.h"
 #include "linux/syswindow.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/file.h"
-#include "core/xmlnode.h"
+#include "files/file.h"
+#include "files/xmlnode.h"
 
 namespace {
 

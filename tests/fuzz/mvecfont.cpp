@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/mvecfont.h"
+#include "text/mvecfont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file.h"
-#include "core/ksfile.h"
-#include "core/oggdecoder.h"
-#include "core/soundfile.h"
+#include "files/file.h"
+#include "files/ksfile.h"
+#include "sound/oggdecoder.h"
+#include "sound/soundfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

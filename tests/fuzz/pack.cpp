@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 
-#include "core/file.h"
-#include "core/flatfile.h"
+#include "files/file.h"
+#include "files/flatfile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <list>
 
-#include "core/file.h"
-#include "core/stringtable.h"
+#include "files/file.h"
+#include "files/stringtable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     TFile::AddMemoryFile("fuzz.xml", data, unsigned(size));

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/file.h"
-#include "core/xmlnode.h"
+#include "files/file.h"
+#include "files/xmlnode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     TFile::AddMemoryFile("fuzz.xml", data, unsigned(size));

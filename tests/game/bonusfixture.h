@@ -7,10 +7,10 @@
 #include "Torvane/runtime/globalevents.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
 #include "gamefixture.h"
 #include "support/soundplatform.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 class BonusTest : public GameTest {
 protected:

@@ -15,9 +15,8 @@
 #include "Torvane/runtime/globalevents.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
-#include "core/file.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
+#include "engineparts.h"
+#include "files/file.h"
 #include "game/butterflybonus.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
@@ -25,11 +24,12 @@
 #include "game/menu.h"
 #include "game/pays.h"
 #include "game/spin.h"
-#include "engineparts.h"
 #include "support/events.h"
 #include "support/faketime.h"
 #include "support/glscreen.h"
 #include "support/soundplatform.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 class BonusFlowTest : public GLScreenTest {
 protected:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Torvane/runtime/digest.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/integritykeys.h"

@@ -9,8 +9,8 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/globalevents.h"
 #include "core/event.h"
-#include "core/window.h"
 #include "support/events.h"
+#include "windows/window.h"
 
 // The next draw of a fixed-seed sequence, so every run deals the same reels and cards.
 inline uint32_t NextSeededDraw(uint32_t& seed)

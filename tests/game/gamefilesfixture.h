@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/config.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "game/gamestate.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"

@@ -11,15 +11,15 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/globalevents.h"
 #include "core/clock.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
 #include "engineparts.h"
-#include "support/faketime.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
 #include "game/gamestate.h"
 #include "game/pays.h"
 #include "game/spin.h"
+#include "support/faketime.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 class GameTest : public ::testing::Test {
 protected:

@@ -15,16 +15,16 @@
 #include "Torvane/runtime/keyevents.h"
 #include "Torvane/runtime/soundid.h"
 #include "core/clock.h"
-#include "core/file.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
+#include "engineparts.h"
+#include "files/file.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
-#include "engineparts.h"
 #include "support/events.h"
 #include "support/faketime.h"
 #include "support/glscreen.h"
 #include "support/soundplatform.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 class MenuFlowTest : public GLScreenTest {
 protected:

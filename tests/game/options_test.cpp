@@ -6,7 +6,7 @@
 #include "Torvane/machine/ctvreelset.h"
 #include "Torvane/runtime/ctvcheckbox.h"
 #include "Torvane/runtime/ctvfont.h"
-#include "core/stringtable.h"
+#include "files/stringtable.h"
 #include "game/assetmanifest.h"
 #include "game/gamefiles.h"
 #include "game/options.h"

@@ -11,12 +11,8 @@
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/globalevents.h"
 #include "core/config.h"
-#include "core/file.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/screen.h"
 #include "core/task.h"
-#include "core/windowmanager.h"
+#include "files/file.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamefiles.h"
@@ -24,10 +20,14 @@
 #include "game/gamestart.h"
 #include "game/gamestate.h"
 #include "game/menu.h"
+#include "graphics/renderer.h"
 #include "linux/platformdata.h"
+#include "platform/platform.h"
 #include "support/faketime.h"
 #include "support/ownxserver.h"
 #include "support/soundplatform.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

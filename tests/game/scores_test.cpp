@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file.h"
+#include "files/file.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/scores.h"

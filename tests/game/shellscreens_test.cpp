@@ -3,12 +3,12 @@
 
 #include "Torvane/runtime/engine.h"
 #include "core/clock.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
 #include "game/gamestate.h"
 #include "game/options.h"
 #include "game/scores.h"
 #include "game/shelldialogs.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 class ShellScreenTest : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 // every picture file through TTexture.
 #include "glfixture.h"
 
-#include "core/xmlnode.h"
+#include "files/xmlnode.h"
 #include "game/assetmanifest.h"
 
 #include <string>

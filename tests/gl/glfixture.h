@@ -1,9 +1,9 @@
 // The GL test fixture: the shared GL frame with colour read-back, texture and quad helpers.
 #pragma once
 
-#include "core/renderer.h"
-#include "core/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "support/glframetest.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "../core/mvecbuilder.h"
-#include "core/minivecdraw.h"
-#include "core/mvecfont.h"
-#include "core/texture.h"
 #include "glfixture.h"
+#include "graphics/texture.h"
+#include "support/mvecbuilder.h"
+#include "text/minivecdraw.h"
+#include "text/mvecfont.h"
 
 namespace {
 

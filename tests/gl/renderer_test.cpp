@@ -1,7 +1,7 @@
 // The renderer drawing into the frame: fills, viewports, clipping, blend modes, projections, the frame rate.
 #include "glfixture.h"
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Loading textures from PNG and JPEG resources: fallbacks, options, alpha rules, merges and size limits.
 #include "glfixture.h"
 
-#include "core/file.h"
+#include "files/file.h"
 #include "support/imagefiles.h"
 
 #include <map>

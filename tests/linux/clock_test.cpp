@@ -3,8 +3,8 @@
 
 #include <time.h>
 
-#include "core/platform.h"
 #include "linux/sysclock.h"
+#include "platform/platform.h"
 
 TEST(PlatformTimer, CountsMillisecondsFromTheStart)
 {

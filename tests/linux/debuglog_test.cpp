@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 TEST(DebugLog, WritesFormattedLines)
 {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "core/event.h"
-#include "core/file.h"
-#include "core/gamestate.h"
-#include "core/platform.h"
-#include "core/stringtable.h"
 #include "core/task.h"
-#include "core/windowmanager.h"
+#include "files/file.h"
+#include "files/stringtable.h"
+#include "gui/gamestate.h"
 #include "linux/platformdata.h"
+#include "platform/platform.h"
 #include "support/environment.h"
 #include "support/tempfolder.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <ostream>
 
-#include "core/button.h"
-#include "core/renderer.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
+#include "graphics/renderer.h"
 #include "support/ownxserver.h"
+#include "windows/button.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
 
 namespace {
 

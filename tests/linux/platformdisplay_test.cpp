@@ -1,10 +1,10 @@
 // The display set-up, a frame's end with its capture and presentation, the title, the browser, the clipboard.
 #include "platformfixture.h"
 
-#include "core/file.h"
-#include "core/renderer.h"
-#include "core/texture.h"
+#include "files/file.h"
 #include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "linux/cursorpicture.h"
 #include "linux/syswindow.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/event.h"
-#include "core/platform.h"
 #include "linux/platformdata.h"
+#include "platform/platform.h"
 #include "support/environment.h"
 #include "support/events.h"
 #include "support/gldriver.h"

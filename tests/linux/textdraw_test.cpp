@@ -4,10 +4,10 @@
 #include <fstream>
 #include <memory>
 
-#include "core/renderer.h"
-#include "core/textgraphic.h"
-#include "core/texture.h"
+#include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "support/imagefiles.h"
+#include "text/textgraphic.h"
 
 namespace {
 

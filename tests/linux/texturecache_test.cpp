@@ -2,8 +2,8 @@
 #include "platformfixture.h"
 
 #include "core/assetmanager.h"
-#include "core/file.h"
-#include "core/texture.h"
+#include "files/file.h"
+#include "graphics/texture.h"
 #include "support/imagefiles.h"
 
 

@@ -7,7 +7,7 @@
 #include "Torvane/machine/ctvroulette.h"
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/ctvtexture.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "support/glscreen.h"
 #include "support/imagefiles.h"
 

@@ -11,7 +11,7 @@
 
 #include "Torvane/machine/machinerandom.h"
 #include "Torvane/machine/roulettemodel.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "game/assetmanifest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A program whose game entry throws: the exit status after "Unhandled exception" is the process's own.
 #include <stdexcept>
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

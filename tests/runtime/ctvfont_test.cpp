@@ -8,7 +8,7 @@
 
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "support/glscreen.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"

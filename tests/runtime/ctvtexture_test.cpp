@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Torvane/runtime/drawing.h"
-#include "core/texture.h"
+#include "graphics/texture.h"
 #include "support/glscreen.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"

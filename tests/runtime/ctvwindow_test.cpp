@@ -10,8 +10,8 @@
 #include "Torvane/runtime/framebracket.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/screen.h"
-#include "core/screen.h"
 #include "enginescreen.h"
+#include "windows/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Torvane/runtime/engine.h"
 #include "core/clock.h"
 #include "core/event.h"
-#include "core/screen.h"
+#include "windows/screen.h"
 
 void EngineScreenTest::SetUp()
 {

@@ -2,9 +2,9 @@
 // platform timer under the test's control and the engine clock started on it.
 #pragma once
 
-#include "core/windowmanager.h"
-#include "support/glscreen.h"
 #include "support/faketime.h"
+#include "support/glscreen.h"
+#include "windows/windowmanager.h"
 
 class TScreen;
 

@@ -9,8 +9,8 @@
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/shape.h"
 #include "Torvane/runtime/soundid.h"
-#include "core/soundmanager.h"
 #include "randomscreen.h"
+#include "sound/soundmanager.h"
 #include "support/oggwriter.h"
 
 namespace {

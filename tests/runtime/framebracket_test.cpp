@@ -9,8 +9,8 @@
 #include "Torvane/runtime/ctvwindow.h"
 #include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/identity.h"
-#include "core/file.h"
 #include "enginescreen.h"
+#include "files/file.h"
 #include "support/imagefiles.h"
 #include "support/soundplatform.h"
 

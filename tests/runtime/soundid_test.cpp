@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/soundmanager.h"
 #include "linux/recordingsoundbackend.h"
+#include "sound/soundmanager.h"
 #include "support/oggwriter.h"
 #include "support/soundplatform.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/platform.h"
+#include "platform/platform.h"
 
 class FakeTime {
 public:

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "core/renderer.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "graphics/renderer.h"
 #include "linux/syswindow.h"
 
 // Header-only, so only the programs that draw need the GL and window libraries.

@@ -8,7 +8,7 @@
 
 #include "Torvane/runtime/drawing.h"
 #include "Torvane/runtime/screen.h"
-#include "core/file.h"
+#include "files/file.h"
 #include "support/glframetest.h"
 
 class GLScreenTest : public GLFrameTest {

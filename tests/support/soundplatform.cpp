@@ -1,10 +1,10 @@
 // A platform in a temporary home whose sound manager plays through the recording back end.
 #include "soundplatform.h"
 
-#include "core/platform.h"
-#include "core/soundmanager.h"
 #include "linux/platformdata.h"
 #include "linux/recordingsoundbackend.h"
+#include "platform/platform.h"
+#include "sound/soundmanager.h"
 
 SoundPlatform::SoundPlatform()
     : home("HOME", folder.Path().c_str()),

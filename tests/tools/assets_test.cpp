@@ -12,14 +12,14 @@
 #include <string>
 
 #include "Torvane/runtime/digest.h"
-#include "core/sound.h"
-#include "core/sounddata.h"
-#include "core/stringtable.h"
-#include "core/xmlnode.h"
+#include "files/stringtable.h"
+#include "files/xmlnode.h"
 #include "game/assetmanifest.h"
 #include "game/integritykeys.h"
 #include "image/jpegdecode.h"
 #include "image/pngdecode.h"
+#include "sound/sound.h"
+#include "sound/sounddata.h"
 #include "support/soundplatform.h"
 
 namespace {

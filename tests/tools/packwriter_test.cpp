@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/zxmlwriter.h"
-#include "core/file.h"
-#include "core/flatfile.h"
-#include "core/stringtable.h"
-#include "core/xmlnode.h"
+#include "files/file.h"
+#include "files/flatfile.h"
+#include "files/stringtable.h"
+#include "files/xmlnode.h"
 #include "support/tempfolder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // canopy-lua FILE [ARGS...]: runs a script in a state with exactly the game's libraries.
 #include <cstdio>
 
-#include "core/directorysearch.h"
-#include "core/file.h"
+#include "files/directorysearch.h"
+#include "files/file.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
 #include "lua/lualib.h"

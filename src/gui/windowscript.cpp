@@ -1,0 +1,305 @@
+// The window script: start-up, window types, messages for waiting scripts and movies.
+#include "gui/windowscript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/stringtable.h"
+#include "gui/luamessage.h"
+#include "linux/flashhost.h"
+#include "lua/lauxlib.h"
+#include "lua/lua.h"
+#include "platform/platform.h"
+#include "script/lpcd.h"
+#include "windows/button.h"
+#include "windows/image.h"
+#include "windows/modalwindow.h"
+#include "windows/text.h"
+#include "windows/textedit.h"
+#include "windows/windowmanager.h"
+
+extern char const gScreenInit[];
+extern std::size_t const gScreenInitSize;
+
+namespace {
+
+bool ClipboardString(str text)
+{
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform && platform->StringToClipboard(text);
+}
+
+TMessage* CreateNamedMessage(int type, str text)
+{
+    return new TMessage(type, text);
+}
+
+}  // namespace
+
+TWindowScript::TWindowScript(lua_State* L) : TScript(L)
+{
+    RegisterGlobals();
+    AddWindowType("Bitmap", TImage::ClassId());
+    AddWindowType("Button", TButton::ClassId());
+    AddWindowType("Text", TText::ClassId());
+    AddWindowType("TextEdit", TTextEdit::ClassId());
+    AddWindowType("Window", TWindow::ClassId());
+    CreateMessageMetatable(mState);
+    RunGuiScript();
+}
+
+TWindowScript::~TWindowScript()
+{
+    StopMovie();
+    mWindowTypes.clear();
+    mCreationStack.clear();
+}
+
+void TWindowScript::RegisterGlobals()
+{
+    lua_State* L = mState;
+    LPCD::Register(L, "PostCreate", this, &TWindowScript::PostChildCreate);
+    LPCD::Register(L, "GetLabel", this, &TWindowScript::GetLabel);
+    LPCD::Register(L, "SetLabel", this, &TWindowScript::SetLabel);
+    LPCD::Register(L, "_SetBitmap", this, &TWindowScript::SetBitmap);
+    LPCD::Register(L, "SetPosition", this, &TWindowScript::SetPosition);
+    LPCD::Register(L, "SetCommand", this, &TWindowScript::SetCommand);
+    LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
+    LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
+    LPCD::Register(L, "GetTimer", &TPlatform::Timer);
+    LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
+    LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
+    LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
+    LPCD::Register(L, "GetButtonToggleState", this, &TWindowScript::GetButtonToggleState);
+    LPCD::Register(L, "SetButtonToggleState", this, &TWindowScript::SetButtonToggleState);
+    LPCD::Register(L, "PopWindow", this, &TWindowScript::PopWindow);
+    LPCD::Register(L, "RealSetFocus", this, &TWindowScript::SetFocus);
+    LPCD::Register(L, "StringToClipboard", &ClipboardString);
+    LPCD::Register(L, "UpdateWindow", this, &TWindowScript::UpdateWindow);
+    LPCD::Register(L, "PushModal", this, &TWindowScript::PushModal);
+    LPCD::Register(L, "ClearModalChildren", this, &TWindowScript::ClearModalChildren);
+    LPCD::Register(L, "GetWindowDepth", this, &TWindowScript::GetWindowDepth);
+    LPCD::Register(L, "DoPopModal", this, &TWindowScript::PopModal);
+    LPCD::Register(L, "HandleGetMessage", this, &TWindowScript::HandleGetMessage);
+    LPCD::Register(L, "GenericCreate", this, &TWindowScript::CreateCustomWindow);
+    LPCD::Register(L, "CreateNamedMessage", &CreateNamedMessage);
+    LPCD::Register(L, "CreateCloseMessage", this, &TWindowScript::CreateCloseMessage);
+    LPCD::Register(L, "PostMessage", this, &TWindowScript::PostWindowMessage);
+    LPCD::Register(L, "PostMessageToParent", this, &TWindowScript::PostWindowMessageToParent);
+    LPCD::Register(L, "_GetString", this, &TWindowScript::LookupString);
+    LPCD::Register(L, "StartMovie", this, &TWindowScript::StartMovie);
+    LPCD::Register(L, "IsMoviePlaying", this, &TWindowScript::IsMoviePlaying);
+    LPCD::Register(L, "StopMovie", this, &TWindowScript::StopMovie);
+    LPCD::Register(L, "ImageLoaded", this, &TWindowScript::ImageLoaded);
+    LPCD::Register(L, "DestroyWindow", this, &TWindowScript::DestroyWindow);
+    LPCD::Register(L, "DoFitToChildren", this, &TWindowScript::FitToChildren);
+}
+
+void TWindowScript::RunGuiScript()
+{
+    lua_dobuffer(mState, gScreenInit, gScreenInitSize, "gScreenInit");
+}
+
+void TWindowScript::AddWindowType(str const& name, intptr_t classId)
+{
+    char const* n = name.c_str();
+    str constructor = str::getFormatted(
+        "function %s( table )\tCreating( '%s', table );\ttable.typename='%s';\n"
+        "\treturn function() DoWindow( table ) end end;",
+        n, n, n);
+    lua_dostring(mState, constructor.c_str());
+    mWindowTypes[name] = classId;
+}
+
+void TWindowScript::PushWindow(TWindow* window)
+{
+    mCreationStack.push_back(window);
+}
+
+void TWindowScript::NewModalWindow(TWindow* window)
+{
+    mCreationStack.clear();
+    mCreationStack.push_back(window);
+}
+
+void TWindowScript::OnWindowDestroyed(TWindow* window)
+{
+    mCreationStack.erase(std::remove(mCreationStack.begin(), mCreationStack.end(), window), mCreationStack.end());
+}
+
+TWindow* TWindowScript::CurrentWindow() const
+{
+    return mCreationStack.empty() ? nullptr : mCreationStack.back();
+}
+
+void TWindowScript::PushMessageValue(TMessage* message)
+{
+    if (!message) {
+        LPCD::Push(mState, new TMessage(TMessage::kLuaAction, str()));
+    } else if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
+        static_cast<TLuaMessageWrapper*>(message)->PushObject();
+        delete message;
+    } else {
+        LPCD::Push(mState, message);
+    }
+}
+
+void TWindowScript::RunQueued(char const* global, char const* append)
+{
+    lua_pushstring(mState, global);
+    lua_insert(mState, -2);
+    lua_settable(mState, LUA_GLOBALSINDEX);
+    lua_dostring(mState, append);
+}
+
+bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
+{
+    if (CoroutineActive() && mWaitState == kWaiting) {
+        PushMessageValue(message);
+        if (command)
+            command->Push();
+        if (Resume(command ? 2 : 1) != 0)
+            mWaitState = kFailed;
+        return true;
+    }
+    if (CoroutineActive()) {
+        delete message;
+        if (command) {
+            int top = lua_gettop(mState);
+            lua_pushstring(mState, "_ALERT");
+            lua_gettable(mState, LUA_GLOBALSINDEX);
+            command->Push();
+            if (lua_isfunction(mState, -1))
+                lua_pcall(mState, 0, 0, top + 1);
+            lua_settop(mState, top);
+        }
+        return false;
+    }
+    if (message) {
+        PushMessageValue(message);
+        RunQueued("gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
+    }
+    if (command) {
+        command->Push();
+        RunQueued("gMessageCommand", "table.insert(gCommandQueue,gMessageCommand); gMessageCommand=nil;");
+    }
+    return true;
+}
+
+void TWindowScript::CloseRequested()
+{
+    if (!mMovie)
+        return;
+    StopMovie();
+    if (CoroutineActive())
+        Resume(0);
+}
+
+bool TWindowScript::EnableStringTable(bool enable)
+{
+    bool previous = mStringTable;
+    mStringTable = enable;
+    return previous;
+}
+
+bool TWindowScript::InjectFunction()
+{
+    if (CoroutineActive()) {
+        lua_pop(mState, 2);
+        return false;
+    }
+    lua_pushnil(mState);
+    lua_insert(mState, -2);
+    return Resume(2) == 0;
+}
+
+int TWindowScript::HandleGetMessage(lua_State* L)
+{
+    if (lua_gettop(L) == 1) {
+        double ms = std::trunc(lua_tonumber(L, 1));
+        unsigned delay = ms > 0 ? unsigned(std::fmin(ms, double(kNoDeadline - 1))) : 0;
+        SetDelay(delay, true, true, false);
+    } else {
+        Pause();
+    }
+    mWaitState = kWaiting;
+    lua_pushstring(L, "gYieldResult");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return lua_yield(L, 1);
+}
+
+TMessage* TWindowScript::CreateCloseMessage()
+{
+    TWindow* current = CurrentWindow();
+    return new TMessage(TMessage::kCloseWindow, current ? current->GetWindowIdText() : str());
+}
+
+int TWindowScript::PostWindowMessage(lua_State* L)
+{
+    if (!IsMessageObject(L, 1))
+        luaL_typerror(L, 1, "message");
+    lua_settop(L, 1);
+    TLuaMessageWrapper* wrapper = new TLuaMessageWrapper(L);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (manager)
+        manager->PostWindowMessage(wrapper);
+    else
+        delete wrapper;
+    return 0;
+}
+
+int TWindowScript::PostWindowMessageToParent(lua_State* L)
+{
+    if (!IsMessageObject(L, 1))
+        luaL_typerror(L, 1, "message");
+    lua_settop(L, 1);
+    TLuaMessageWrapper* wrapper = new TLuaMessageWrapper(L);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (!manager) {
+        delete wrapper;
+        return 0;
+    }
+    TWindow* top = manager->GetTopModalWindow();
+    // Dispatch reads the boxed message, so both carry the new target.
+    wrapper->mTarget = top ? top->GetParent() : nullptr;
+    wrapper->GetContent()->mTarget = wrapper->mTarget;
+    manager->PostWindowMessage(wrapper);
+    return 0;
+}
+
+bool TWindowScript::StartMovie(str name, bool translate, bool allowInput)
+{
+    // A host left playing would keep drawing switched off.
+    StopMovie();
+    if (name.length() == 0)
+        return false;
+    mMovie = new TFlashHost(name.c_str());
+    if (mMovie->Start(false, translate, allowInput))
+        return true;
+    delete mMovie;
+    mMovie = nullptr;
+    return false;
+}
+
+bool TWindowScript::IsMoviePlaying()
+{
+    return mMovie && mMovie->IsPlaying();
+}
+
+void TWindowScript::StopMovie()
+{
+    if (!mMovie)
+        return;
+    mMovie->Stop();
+    delete mMovie;
+    mMovie = nullptr;
+}
+
+str TWindowScript::LookupString(str id, str p1, str p2, str p3, str p4, str p5)
+{
+    TPlatform* platform = TPlatform::GetInstance();
+    if (!platform || !platform->GetStringTable())
+        return str();
+    return platform->GetStringTable()->GetString(id, p1, p2, p3, p4, p5);
+}

@@ -1,0 +1,64 @@
+// The platform facade's display, cursor, title, browser and clipboard calls.
+#include "platform/platform.h"
+
+#include "gl/gldisplayhandler.h"
+#include "graphics/renderer.h"
+#include "linux/platformdata.h"
+#include "windows/screen.h"
+#include "windows/windowmanager.h"
+
+// The first display set-up makes the root screen; later ones leave its size alone.
+void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
+{
+    TWindowManager* manager = GetWindowManager();
+    if (manager && !manager->GetScreen()) {
+        TScreen* screen = new TScreen;
+        manager->SetScreen(screen);
+        screen->SetWindowSize(width, height);
+    }
+    mData->SetDisplay(width, height, fullscreen);
+    TRenderer* renderer = TRenderer::GetInstance();
+    renderer->PopClippingRectangle();
+    renderer->PushClippingRectangle(TURect(0, 0, int(width), int(height)));
+}
+
+void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen)
+{
+    TRenderer::GetInstance()->GetDisplayHandler()->GetDisplay(width, height, fullscreen);
+}
+
+void TPlatform::ShowCursor(bool show)
+{
+    mData->ShowCursor(show);
+}
+
+void TPlatform::SetWindowTitle(char const* title)
+{
+    mData->SetWindowTitle(title);
+}
+
+void TPlatform::OpenBrowser(char const* url)
+{
+    mData->OpenBrowser(url);
+}
+
+int TPlatform::GetCursorMode() const
+{
+    return 0;
+}
+
+bool TPlatform::GetDisplayReady() const
+{
+    return true;
+}
+
+// There is no clipboard on this platform.
+bool TPlatform::StringToClipboard(str)
+{
+    return false;
+}
+
+str TPlatform::StringFromClipboard()
+{
+    return str();
+}
