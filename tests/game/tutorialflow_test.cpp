@@ -41,8 +41,9 @@ TEST_F(MenuTutorialTest, FromTheMenuThroughEveryPageAndBackToTheMenu)
         Press(NextTutorial);
         ASSERT_EQ(currentTutorial, page);
         ASSERT_TRUE(TutorialCardShown()) << page;
-        if (page == 2)
+        if (page == 2) {
             EXPECT_FALSE(MainMenuShown());
+        }
     }
     Press(NextTutorial);
     EXPECT_FALSE(TutorialCardShown());
