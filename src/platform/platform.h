@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/debuglog.h"
 #include "core/str.h"
 
 class TAssetManager;
@@ -95,10 +96,3 @@ private:
     static TPlatform* mPlatform;
     TPlatformData* mData;
 };
-
-// The debug log: a printf-style line on the standard error stream.
-void WriteDbg(char const* format, ...) __attribute__((format(printf, 1, 2)));
-// Called at start with the user folder; the log has no file to reset here.
-void ResetDbg(char const* folder);
-// Bytes allocated, for the statistics overlay; not tracked here.
-unsigned long ksGetTotalAllocated();
