@@ -1,6 +1,7 @@
 // The drawing facade: state of the frame and forwarding to the OpenGL display handler.
 #include "graphics/renderer.h"
 
+#include "core/timer.h"
 #include "gl/gldisplayhandler.h"
 #include "graphics/texture.h"
 #include "linux/platformdata.h"
@@ -60,7 +61,7 @@ void TRenderer::EndDraw(bool present)
     if (gPostDrawFunc)
         gPostDrawFunc();
     mData->inFrame = false;
-    uint32_t now = TPlatform::Timer();
+    uint32_t now = TTimer::Now();
     mData->frameTimes[mData->frameIndex] = now;
     mData->frameIndex = (mData->frameIndex + 1) % 15;
     if (mData->frameIndex == 0)
