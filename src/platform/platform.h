@@ -44,7 +44,6 @@ public:
     static constexpr char const* kComputerId = "computerid";
     static constexpr char const* kCheatMode = "cheatmode";
     static constexpr char const* kEncryptionKey = "encryptionkey";
-    static constexpr char const* kTextGraphicSpriteRender = "textspriterender";
 
     explicit TPlatform(TPlatformData* data);
     ~TPlatform();
