@@ -25,18 +25,6 @@ int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
 class TPlatform {
 public:
-    // Codes of mouse events of type 6.
-    enum ExtendedMouseEvents : int32_t {
-        kSecondButtonUp = 0,
-        kSecondButtonDown = 1,
-        kThirdButtonUp = 2,
-        kThirdButtonDown = 3,
-        kWheelXPositive = 4,
-        kWheelXNegative = 5,
-        kWheelYPositive = 6,
-        kWheelYNegative = 7,
-    };
-
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
     static constexpr char const* kGameVersion = "version";
