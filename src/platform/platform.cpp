@@ -88,6 +88,7 @@ void MergeStringTables(TStringTable* table, str const& folder)
 TPlatform::TPlatform(TPlatformData* data)
 {
     mPlatform = this;
+    InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
     mData = data;
@@ -111,6 +112,17 @@ TPlatform::TPlatform(TPlatformData* data)
     WriteDbg("%s, version %s.", mData->GetProductName().c_str(), mData->GetVersion().c_str());
     SetConfig(kGameName, mData->GetProductName());
     SetConfig(kGameVersion, mData->GetVersion());
+}
+
+// The layers below find the subsystems the platform owns through these.
+void TPlatform::InstallLookups()
+{
+    TAssetManager::SetInstanceLookup([]() -> TAssetManager* {
+        return mPlatform ? mPlatform->GetAssetManager() : nullptr;
+    });
+    TSoundManager::SetInstanceLookup([]() -> TSoundManager* {
+        return mPlatform ? mPlatform->GetSoundManager() : nullptr;
+    });
 }
 
 TPlatform::~TPlatform()

@@ -80,6 +80,8 @@ public:
     str StringFromClipboard();
 
 private:
+    static void InstallLookups();
+
     static TPlatform* mPlatform;
     TPlatformData* mData;
 };
