@@ -2,14 +2,14 @@
 #include "core/animtask.h"
 
 #include "core/clock.h"
-#include "platform/platform.h"
+#include "core/timer.h"
 
 namespace {
 
 // A task more than this late skips its backlog instead of replaying it.
 constexpr int32_t kResyncAfter = 1000;
 
-uint32_t timeOn(TClock const* clock) { return clock ? clock->GetTime() : TPlatform::Timer(); }
+uint32_t timeOn(TClock const* clock) { return clock ? clock->GetTime() : TTimer::Now(); }
 
 // A live deadline never takes the value that marks a paused task: one that would is a
 // millisecond later. Later, not earlier: a catch-up stepping onto the mark must move past it.

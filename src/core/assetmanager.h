@@ -9,8 +9,10 @@
 
 class TAssetManager {
 public:
-    // The platform's asset manager; null when there is no platform.
+    // The asset manager the installed lookup finds; null when there is none.
     static TAssetManager* GetInstance();
+    // Installed by the owner of the asset manager, the platform.
+    static void SetInstanceLookup(TAssetManager* (*lookup)());
 
     TAssetManager() = default;
     TAssetManager(TAssetManager const&) = delete;

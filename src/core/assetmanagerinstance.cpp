@@ -1,9 +1,16 @@
-// The platform's asset manager, looked up through the platform singleton.
+// The asset manager's instance, found through the lookup its owner installs.
 #include "core/assetmanager.h"
 
-#include "platform/platform.h"
+namespace {
+
+TAssetManager* (*sLookup)() = nullptr;
+
+}  // namespace
 
 TAssetManager* TAssetManager::GetInstance() {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->GetAssetManager() : nullptr;
+    return sLookup ? sLookup() : nullptr;
+}
+
+void TAssetManager::SetInstanceLookup(TAssetManager* (*lookup)()) {
+    sLookup = lookup;
 }

@@ -1,16 +1,16 @@
 // Clock readings are platform time less the start and the time spent paused.
 #include "core/clock.h"
 
-#include "platform/platform.h"
+#include "core/timer.h"
 
 uint32_t TClock::GetTime() const {
     if (mPaused) return mPausedAt;
-    return TPlatform::Timer() - mStart - mPausedTotal;
+    return TTimer::Now() - mStart - mPausedTotal;
 }
 
 void TClock::Start() {
     if (!mPaused) return;
-    uint32_t const now = TPlatform::Timer();
+    uint32_t const now = TTimer::Now();
     if (!mStarted) {
         mStarted = true;
         mStart = now;
@@ -31,7 +31,7 @@ bool TClock::Pause() {
 }
 
 void TClock::Reset() {
-    mStart = TPlatform::Timer();
+    mStart = TTimer::Now();
     mPausedAt = 0;
     mPausedTotal = 0;
     mPaused = true;

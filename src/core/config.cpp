@@ -2,7 +2,6 @@
 #include "core/config.h"
 
 #include "core/encrypt.h"
-#include "text/textgraphic.h"
 
 std::map<str, str> TConfig::mConfigMap;
 
@@ -26,9 +25,23 @@ void TConfig::SetConfig(str key, str value)
     mConfigMap[key] = value;
     if (key == kCheatCodeKey || key == kEncryptionKeyKey)
         CheckCheatCode();
-    // Any value switches legacy wrapping on, also "0"; nothing switches it off.
-    if (key == "legacylinewrap")
-        TTextGraphic::mLegacyLineWrap = true;
+    auto watched = Watchers().find(key);
+    if (watched == Watchers().end())
+        return;
+    for (std::function<void(str const&)> const& action : watched->second)
+        action(value);
+}
+
+void TConfig::Watch(str key, std::function<void(str const& value)> action)
+{
+    Watchers()[key].push_back(std::move(action));
+}
+
+// Made on first use: layers above register their watchers while static objects are built.
+TConfig::TWatchers& TConfig::Watchers()
+{
+    static TWatchers watchers;
+    return watchers;
 }
 
 void TConfig::Clear()

@@ -20,6 +20,18 @@ struct TEvent {
         kFullscreenToggle = 18,
     };
 
+    // Codes of kMouseExtended events.
+    enum ExtendedMouseEvents : int32_t {
+        kSecondButtonUp = 0,
+        kSecondButtonDown = 1,
+        kThirdButtonUp = 2,
+        kThirdButtonDown = 3,
+        kWheelXPositive = 4,
+        kWheelXNegative = 5,
+        kWheelYPositive = 6,
+        kWheelYNegative = 7,
+    };
+
     // Modifier masks.
     static constexpr int32_t kShift = 1;
     static constexpr int32_t kControl = 2;

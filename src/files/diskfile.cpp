@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "core/debuglog.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/config.h"
 #include "files/directorysearch.h"
 #include "files/diskfile.h"
 #include "files/filepath.h"
 #include "files/flatfile.h"
 #include "files/memoryfile.h"
-#include "platform/platform.h"
 
 std::map<str, str> TFile::mResourceMap;
 std::set<str> TFile::mIgnoredFiles;
@@ -94,7 +94,7 @@ void TFile::ScanForResources() {
         list.Close();
     }
     ScanFolderForResources("assets", "");
-    if (TPlatform::GetConfig("activex", "") == str("1")) return;
+    if (TConfig::GetConfig("activex", "") == str("1")) return;
     if (mUserDir.length() != 0) ScanFolderForResources(mUserDir, "user:");
     if (mCommonDir.length() != 0) ScanFolderForResources(mCommonDir, "common:");
 }

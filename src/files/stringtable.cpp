@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/debuglog.h"
 #include "files/ksfile.h"
 #include "files/xmlescape.h"
 #include "files/zxml.h"
-#include "platform/platform.h"
 
 namespace {
 

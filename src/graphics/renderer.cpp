@@ -1,6 +1,8 @@
 // The drawing facade: state of the frame and forwarding to the OpenGL display handler.
 #include "graphics/renderer.h"
 
+#include "core/config.h"
+#include "core/timer.h"
 #include "gl/gldisplayhandler.h"
 #include "graphics/texture.h"
 #include "linux/platformdata.h"
@@ -60,7 +62,7 @@ void TRenderer::EndDraw(bool present)
     if (gPostDrawFunc)
         gPostDrawFunc();
     mData->inFrame = false;
-    uint32_t now = TPlatform::Timer();
+    uint32_t now = TTimer::Now();
     mData->frameTimes[mData->frameIndex] = now;
     mData->frameIndex = (mData->frameIndex + 1) % 15;
     if (mData->frameIndex == 0)
@@ -82,8 +84,8 @@ void TRenderer::DrawHUD()
 {
     if (!mData->hudText)
         mData->hudText = TTextGraphic::Create("", 512, 512, 0, nullptr, 16, TColor(1, 0, 0, 1));
-    int sprites = TPlatform::GetConfig("current_sprite_count", "").to_int();
-    int textureMemory = TPlatform::GetConfig("texture_ram_allocated", "").to_int();
+    int sprites = TConfig::GetConfig("current_sprite_count", "").to_int();
+    int textureMemory = TConfig::GetConfig("texture_ram_allocated", "").to_int();
     int memory = int(ksGetTotalAllocated());
     str text = str::getFormatted("Tessera Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %d"
                                  "<tab pos='150'>TexMem: %d<br>",

@@ -3,9 +3,9 @@
 #include "image/jpegdecode.h"
 #include "image/pngdecode.h"
 
+#include "core/debuglog.h"
 #include "files/jpegsource.h"
 #include "files/ksfile.h"
-#include "platform/platform.h"
 
 namespace {
 

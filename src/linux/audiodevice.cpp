@@ -1,8 +1,8 @@
 // The system audio output: one SDL device whose callback runs the mixer.
 #include <SDL.h>
 
+#include "core/debuglog.h"
 #include "linux/soundbackend.h"
-#include "platform/platform.h"
 
 namespace {
 

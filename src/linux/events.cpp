@@ -224,11 +224,11 @@ void TPlatformData::QueueButton(SysEvent const& event)
     switch (button) {
     case 1: Append(down ? TEvent::kMouseDown : TEvent::kMouseUp, 0, event.x, event.y); break;
     case 2:
-        Append(TEvent::kMouseExtended, down ? TPlatform::kSecondButtonDown : TPlatform::kSecondButtonUp,
+        Append(TEvent::kMouseExtended, down ? TEvent::kSecondButtonDown : TEvent::kSecondButtonUp,
                event.x, event.y);
         break;
     case 3:
-        Append(TEvent::kMouseExtended, down ? TPlatform::kThirdButtonDown : TPlatform::kThirdButtonUp,
+        Append(TEvent::kMouseExtended, down ? TEvent::kThirdButtonDown : TEvent::kThirdButtonUp,
                event.x, event.y);
         break;
     default: Append(TEvent::kIdle, 0, 0, 0); break;
@@ -239,10 +239,10 @@ void TPlatformData::QueueButton(SysEvent const& event)
 void TPlatformData::QueueWheel(SysEvent const& event)
 {
     if (event.wheelX != 0)
-        Append(TEvent::kMouseExtended, event.wheelX >= 0 ? TPlatform::kWheelXPositive : TPlatform::kWheelXNegative,
+        Append(TEvent::kMouseExtended, event.wheelX >= 0 ? TEvent::kWheelXPositive : TEvent::kWheelXNegative,
                event.x, event.y);
     if (event.wheelY != 0 || event.wheelX == 0)
-        Append(TEvent::kMouseExtended, event.wheelY >= 0 ? TPlatform::kWheelYPositive : TPlatform::kWheelYNegative,
+        Append(TEvent::kMouseExtended, event.wheelY >= 0 ? TEvent::kWheelYPositive : TEvent::kWheelYNegative,
                event.x, event.y);
 }
 

@@ -7,9 +7,9 @@
 #include <ctime>
 
 #include "core/assetmanager.h"
+#include "core/timer.h"
 #include "files/file.h"
 #include "files/stringtable.h"
-#include "linux/sysclock.h"
 #include "linux/sysevents.h"
 #include "linux/sysfolders.h"
 #include "sound/soundmanager.h"
@@ -35,7 +35,7 @@ TPlatformData::TPlatformData(int, char**, bool)
     mWindowManager = new TWindowManager();
     mAssetManager = new TAssetManager();
     mStringTable = new TStringTable();
-    SysClockStart();
+    TTimer::Start();
     FindFolders();
     mVersion = CANOPY_BUNDLE_VERSION;
     mTitle = kBundleName;

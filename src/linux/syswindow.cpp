@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/platform.h"
+#include "core/debuglog.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/assetmanager.h"
 #include "core/config.h"
+#include "core/timer.h"
 #include "files/file.h"
 #include "files/stringtable.h"
 #include "files/xmlnode.h"
@@ -14,23 +15,12 @@
 #include "gui/windowscript.h"
 #include "linux/computerid.h"
 #include "linux/platformdata.h"
-#include "linux/sysclock.h"
 #include "linux/sysevents.h"
 #include "sound/soundmanager.h"
 #include "text/minivecdraw.h"
 #include "windows/windowmanager.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
-
-namespace {
-
-std::function<uint32_t()>& TimeSource()
-{
-    static std::function<uint32_t()> source;
-    return source;
-}
-
-}  // namespace
 
 TPlatform* TPlatform::GetInstance()
 {
@@ -39,13 +29,12 @@ TPlatform* TPlatform::GetInstance()
 
 uint32_t TPlatform::Timer()
 {
-    std::function<uint32_t()>& source = TimeSource();
-    return source ? source() : SysClockMilliseconds();
+    return TTimer::Now();
 }
 
 void TPlatform::SetTimeSource(std::function<uint32_t()> source)
 {
-    TimeSource() = std::move(source);
+    TTimer::SetSource(std::move(source));
 }
 
 namespace {
@@ -99,6 +88,7 @@ void MergeStringTables(TStringTable* table, str const& folder)
 TPlatform::TPlatform(TPlatformData* data)
 {
     mPlatform = this;
+    InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
     mData = data;
@@ -122,6 +112,17 @@ TPlatform::TPlatform(TPlatformData* data)
     WriteDbg("%s, version %s.", mData->GetProductName().c_str(), mData->GetVersion().c_str());
     SetConfig(kGameName, mData->GetProductName());
     SetConfig(kGameVersion, mData->GetVersion());
+}
+
+// The layers below find the subsystems the platform owns through these.
+void TPlatform::InstallLookups()
+{
+    TAssetManager::SetInstanceLookup([]() -> TAssetManager* {
+        return mPlatform ? mPlatform->GetAssetManager() : nullptr;
+    });
+    TSoundManager::SetInstanceLookup([]() -> TSoundManager* {
+        return mPlatform ? mPlatform->GetSoundManager() : nullptr;
+    });
 }
 
 TPlatform::~TPlatform()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/debuglog.h"
 #include "core/str.h"
 
 class TAssetManager;
@@ -24,18 +25,6 @@ int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
 class TPlatform {
 public:
-    // Codes of mouse events of type 6.
-    enum ExtendedMouseEvents : int32_t {
-        kSecondButtonUp = 0,
-        kSecondButtonDown = 1,
-        kThirdButtonUp = 2,
-        kThirdButtonDown = 3,
-        kWheelXPositive = 4,
-        kWheelXNegative = 5,
-        kWheelYPositive = 6,
-        kWheelYNegative = 7,
-    };
-
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
     static constexpr char const* kGameVersion = "version";
@@ -43,7 +32,6 @@ public:
     static constexpr char const* kComputerId = "computerid";
     static constexpr char const* kCheatMode = "cheatmode";
     static constexpr char const* kEncryptionKey = "encryptionkey";
-    static constexpr char const* kTextGraphicSpriteRender = "textspriterender";
 
     explicit TPlatform(TPlatformData* data);
     ~TPlatform();
@@ -92,13 +80,8 @@ public:
     str StringFromClipboard();
 
 private:
+    static void InstallLookups();
+
     static TPlatform* mPlatform;
     TPlatformData* mData;
 };
-
-// The debug log: a printf-style line on the standard error stream.
-void WriteDbg(char const* format, ...) __attribute__((format(printf, 1, 2)));
-// Called at start with the user folder; the log has no file to reset here.
-void ResetDbg(char const* folder);
-// Bytes allocated, for the statistics overlay; not tracked here.
-unsigned long ksGetTotalAllocated();

@@ -1,11 +1,11 @@
 // The script task: state start-up, resumes and the deferred deletion of table wrappers.
 #include "script/script.h"
 
+#include "core/debuglog.h"
 #include "lua/lauxlib.h"
 #include "lua/lstate.h"
 #include "lua/lua.h"
 #include "lua/lualib.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "script/luawrapper.h"
 

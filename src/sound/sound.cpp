@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/assetmanager.h"
+#include "core/debuglog.h"
 #include "files/ksfile.h"
-#include "platform/platform.h"
 #include "sound/memspooler.h"
 #include "sound/oggdecoder.h"
 #include "sound/soundfile.h"
@@ -17,12 +17,6 @@
 namespace {
 
 constexpr char const* kOpenFailed = "OGG file could not be opened";
-
-TSoundManager* SoundManager()
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->GetSoundManager() : nullptr;
-}
 
 }  // namespace
 
@@ -128,13 +122,12 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop)
         WriteDbg("Play of uninitialized sound");
         return nullptr;
     }
-    TSoundManager* manager = SoundManager();
+    TSoundManager* manager = TSoundManager::GetInstance();
     if (!manager) {
         WriteDbg("TSound error: No Sound Manager");
         return nullptr;
     }
-    auto* stream = new TSoundStream(TPlatform::GetInstance(), new TMemSpooler(mData), loop,
-                                    mData->mType, mData);
+    auto* stream = new TSoundStream(manager, new TMemSpooler(mData), loop, mData->mType, mData);
     auto instance = std::make_shared<TSoundInstance>(stream);
     instance->mSound = std::static_pointer_cast<TSound>(shared_from_this());
     mData->mPlaying.insert(instance);
@@ -196,7 +189,7 @@ void TSound::SetCompleteAction(std::shared_ptr<TSoundInstance> instance, TSoundC
         return;
     }
     TSoundStream* current = instance->mStream;
-    if (!current || !SoundManager())
+    if (!current || !TSoundManager::GetInstance())
         return;
     // A follow-on stream set earlier and never started is replaced.
     std::shared_ptr<TSoundStream> earlier = current->GetNextStream();
@@ -205,7 +198,7 @@ void TSound::SetCompleteAction(std::shared_ptr<TSoundInstance> instance, TSoundC
         earlier->Kill(false);
     }
     const std::shared_ptr<TSoundData>& nextData = next->GetData();
-    auto* stream = new TSoundStream(TPlatform::GetInstance(), new TMemSpooler(nextData), false,
+    auto* stream = new TSoundStream(TSoundManager::GetInstance(), new TMemSpooler(nextData), false,
                                     nextData->mType, nextData);
     stream->Init(nextData->mRate, nextData->mChannels, 16, 2.0f);
     current->SetNextSoundInfo(stream);

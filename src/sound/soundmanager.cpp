@@ -6,6 +6,22 @@
 #include "sound/sounddata.h"
 #include "sound/soundstream.h"
 
+namespace {
+
+TSoundManager* (*sLookup)() = nullptr;
+
+}  // namespace
+
+TSoundManager* TSoundManager::GetInstance()
+{
+    return sLookup ? sLookup() : nullptr;
+}
+
+void TSoundManager::SetInstanceLookup(TSoundManager* (*lookup)())
+{
+    sLookup = lookup;
+}
+
 TSoundManager::TSoundManager() : mData(std::make_unique<TSoundManagerData>())
 {
 }

@@ -18,6 +18,11 @@ struct TSoundManagerData {
 
 class TSoundManager {
 public:
+    // The sound manager the installed lookup finds; null when there is none.
+    static TSoundManager* GetInstance();
+    // Installed by the owner of the sound manager, the platform.
+    static void SetInstanceLookup(TSoundManager* (*lookup)());
+
     TSoundManager();
     // Plays through the given back end instead of the system's audio device.
     explicit TSoundManager(std::shared_ptr<TSoundBackEnd> backEnd);

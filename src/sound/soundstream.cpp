@@ -3,17 +3,15 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
 #include "sound/memspooler.h"
 #include "sound/sound.h"
 #include "sound/sounddata.h"
 #include "sound/soundinstance.h"
 #include "sound/soundmanager.h"
 
-TSoundStream::TSoundStream(TPlatform* platform, TStreamSpooler* spooler, bool loop, int type,
+TSoundStream::TSoundStream(TSoundManager* manager, TStreamSpooler* spooler, bool loop, int type,
                            std::shared_ptr<TStreamNotify> notify)
-    : mPlatform(platform),
-      mManager(platform ? platform->GetSoundManager() : nullptr),
+    : mManager(manager),
       mSpooler(spooler),
       mNotify(notify),
       mPlatformPart(std::make_unique<TSoundStreamData>()),

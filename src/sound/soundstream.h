@@ -7,7 +7,6 @@
 
 #include "linux/soundbackend.h"
 
-class TPlatform;
 class TSoundStream;
 class TSoundInstance;
 class TSoundManager;
@@ -24,8 +23,8 @@ struct TSoundStreamData {
 
 class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
 public:
-    // Registers the stream with the platform's sound manager, which owns it from then on.
-    TSoundStream(TPlatform* platform, TStreamSpooler* spooler, bool loop, int type,
+    // Registers the stream with the sound manager, which owns it from then on.
+    TSoundStream(TSoundManager* manager, TStreamSpooler* spooler, bool loop, int type,
                  std::shared_ptr<TStreamNotify> notify);
     virtual ~TSoundStream();
     TSoundStream(const TSoundStream&) = delete;
@@ -55,7 +54,6 @@ private:
     void SendBuffer();
     void SwitchChainedInstance();
 
-    TPlatform* mPlatform;
     TSoundManager* mManager;
     TStreamSpooler* mSpooler;
     std::weak_ptr<TStreamNotify> mNotify;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/config.h"
 #include "linux/platformdata.h"
 #include "platform/platform.h"
 #include "text/fontdata.h"
@@ -12,6 +13,18 @@
 #include "text/textdecode.h"
 
 bool TTextGraphic::mLegacyLineWrap = false;
+
+namespace {
+
+constexpr char const* kSpriteRenderKey = "textspriterender";
+
+// Any value switches legacy wrapping on, also "0"; nothing switches it off.
+bool const sWatchingLegacyWrap = (TConfig::Watch("legacylinewrap", [](str const&) {
+                                      TTextGraphic::mLegacyLineWrap = true;
+                                  }),
+                                  true);
+
+}  // namespace
 
 int RoundHalfAway(float v)
 {
@@ -295,7 +308,7 @@ TTextGraphic::TTextGraphic(unsigned width, unsigned height, unsigned flags, str 
                            TColor const& colour)
     : mWidth(int(width)), mHeight(int(height)), mFace(face), mSize(int(size)), mColor(colour), mFlags(flags)
 {
-    mSpriteRender = TPlatform::GetConfig(TPlatform::kTextGraphicSpriteRender, "0").to_int() > 0;
+    mSpriteRender = TConfig::GetConfig(kSpriteRenderKey, "0").to_int() > 0;
 }
 
 TTextGraphic* TTextGraphic::Create(str text, unsigned width, unsigned height, unsigned flags, char const* face,

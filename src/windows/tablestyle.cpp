@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "core/debuglog.h"
 
 TTableStyle& TTableStyle::Set(str const& tag, double number)
 {

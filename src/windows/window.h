@@ -7,7 +7,6 @@
 #include "core/event.h"
 #include "core/rect.h"
 #include "core/str.h"
-#include "platform/platform.h"
 
 class TMessage;
 class TModalWindow;
@@ -87,7 +86,7 @@ public:
     // The animation step; false ends the animation task.
     virtual bool OnTaskAnimate() { return false; }
     virtual bool OnMouseDown(TPoint const&) { return false; }
-    virtual bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) { return false; }
+    virtual bool OnExtendedMouseEvent(TPoint const&, TEvent::ExtendedMouseEvents) { return false; }
     virtual bool OnMouseUp(TPoint const&) { return false; }
     virtual bool OnMouseMove(TPoint const&) { return false; }
     virtual bool OnMouseLeave() { return false; }

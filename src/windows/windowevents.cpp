@@ -25,7 +25,7 @@ bool CallHandler(TWindow* window, TEvent const& event)
     case TEvent::kMouseDown:
         return window->OnMouseDown(point);
     case TEvent::kMouseExtended:
-        return window->OnExtendedMouseEvent(point, TPlatform::ExtendedMouseEvents(event.mCode));
+        return window->OnExtendedMouseEvent(point, TEvent::ExtendedMouseEvents(event.mCode));
     case TEvent::kMouseUp:
         return window->OnMouseUp(point);
     case TEvent::kMouseMove:

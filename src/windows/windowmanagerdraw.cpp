@@ -1,6 +1,7 @@
 // Drawing the modal stack: only when invalidated, never while disabled, at most once a period,
 // from the topmost opaque full-screen modal window up.
 #include "core/task.h"
+#include "core/timer.h"
 #include "graphics/renderer.h"
 #include "platform/platform.h"
 #include "windows/modalwindow.h"
@@ -26,9 +27,9 @@ bool TWindowManager::ReadyToDraw()
     if (!platform->IsFullscreen() && !platform->GetDisplayReady())
         return false;
     uint32_t period = platform->IsForeground() ? kForegroundPeriod : kBackgroundPeriod;
-    if (TPlatform::Timer() < mLastDrawTime + period)
+    if (TTimer::Now() < mLastDrawTime + period)
         return false;
-    mLastDrawTime = TPlatform::Timer();
+    mLastDrawTime = TTimer::Now();
     return true;
 }
 

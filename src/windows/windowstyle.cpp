@@ -1,8 +1,8 @@
 // Window styles over script tables: tag lookup through the default style chain.
 #include "windows/windowstyle.h"
 
+#include "core/debuglog.h"
 #include "lua/lua.h"
-#include "platform/platform.h"
 #include "script/luawrapper.h"
 
 namespace {
@@ -34,7 +34,6 @@ bool LookUp(lua_State* L, str const& tag, bool useDefault, int depth)
     lua_pop(L, 1);
     return false;
 }
-
 
 }  // namespace
 

@@ -3,12 +3,12 @@
 
 #include <time.h>
 
-#include "linux/sysclock.h"
+#include "core/timer.h"
 #include "platform/platform.h"
 
 TEST(PlatformTimer, CountsMillisecondsFromTheStart)
 {
-    SysClockStart();
+    TTimer::Start();
     timespec pause{0, 30 * 1000000};
     nanosleep(&pause, nullptr);
     uint32_t elapsed = TPlatform::Timer();

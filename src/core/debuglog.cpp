@@ -1,8 +1,10 @@
 // The debug log: formatted lines on the standard error stream.
-#include "platform/platform.h"
+#include "core/debuglog.h"
 
 #include <cstdarg>
 #include <cstdio>
+
+#include "core/str.h"
 
 void WriteDbg(char const* format, ...)
 {
