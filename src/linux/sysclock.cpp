@@ -17,9 +17,9 @@ int64_t NowNanoseconds()
 
 }  // namespace
 
-void SysClockStart()
+void SysClockStart(int64_t millisecondsAgo)
 {
-    sStartNanoseconds = NowNanoseconds();
+    sStartNanoseconds = NowNanoseconds() - millisecondsAgo * 1000000;
     sStarted = true;
 }
 

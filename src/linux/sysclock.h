@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Makes the present moment the clock's zero.
-void SysClockStart();
+// Makes the moment that many milliseconds before the present the clock's zero.
+void SysClockStart(int64_t millisecondsAgo = 0);
 // Milliseconds since the zero (the first reading when never started), held at 0xFFFFFFFF.
 uint32_t SysClockMilliseconds();
