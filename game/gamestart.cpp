@@ -172,6 +172,9 @@ void InitializeGraphics()
     InitializeRoulette();
     ShowVantorelLogo();
     StartupSlices = true;
+    // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
+    TPlatform::OnDisplayLost(WriteUserFiles);
+    WriteDbg("Loaded");
 }
 
 void OnLoadingProgress()
@@ -191,10 +194,18 @@ void ExitGame()
     Finalize();
 }
 
-void UnloadingProc()
+void WriteUserFiles()
 {
     BankPendingWin();
     SaveGameData(GambleDoubleUp(), GambleRoulette());
+    SaveHighScores();
+    SaveOptionsData();
+}
+
+void UnloadingProc()
+{
+    TPlatform::OnDisplayLost(nullptr);
+    WriteUserFiles();
     validPaylines.clear();
     validPaylines.shrink_to_fit();
     FreeResources();
@@ -202,8 +213,6 @@ void UnloadingProc()
 
 void FreeResources()
 {
-    SaveHighScores();
-    SaveOptionsData();
     FreeCreditsNames();
     ReleaseSharedAssets();
 }

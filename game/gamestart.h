@@ -25,5 +25,7 @@ void LoadingProc();
 void InitializeGraphics();
 void OnLoadingProgress();
 void ExitGame();
+// The player's options, scores and game data, from the state the run has now.
+void WriteUserFiles();
 void UnloadingProc();
 void FreeResources();

@@ -9,7 +9,12 @@
 
 namespace {
 
-std::map<str, CTVFontInfo*> LoadedFonts;
+// Never destroyed: a font that outlives the engine's shutdown is still released at exit.
+std::map<str, CTVFontInfo*>& LoadedFonts()
+{
+    static auto* fonts = new std::map<str, CTVFontInfo*>;
+    return *fonts;
+}
 
 TXmlNode* FirstChild(TXmlNode* node)
 {
@@ -83,8 +88,8 @@ bool ReadFontFile(str const& file, CTVFontInfo& info)
 
 CTVFontInfo* AcquireFontInfo(str const& file)
 {
-    auto found = LoadedFonts.find(file);
-    if (found != LoadedFonts.end()) {
+    auto found = LoadedFonts().find(file);
+    if (found != LoadedFonts().end()) {
         ++found->second->references;
         return found->second;
     }
@@ -94,7 +99,7 @@ CTVFontInfo* AcquireFontInfo(str const& file)
         return nullptr;
     }
     info->references = 1;
-    LoadedFonts[file] = info;
+    LoadedFonts()[file] = info;
     return info;
 }
 
@@ -102,13 +107,14 @@ void ReleaseFontInfo(CTVFontInfo* info)
 {
     if (!info || --info->references != 0)
         return;
-    for (auto i = LoadedFonts.begin(); i != LoadedFonts.end(); ++i) {
+    std::map<str, CTVFontInfo*>& fonts = LoadedFonts();
+    for (auto i = fonts.begin(); i != fonts.end(); ++i) {
         if (i->second == info) {
-            LoadedFonts.erase(i);
+            fonts.erase(i);
             break;
         }
     }
     delete info;
 }
 
-unsigned LoadedFontCount() { return unsigned(LoadedFonts.size()); }
+unsigned LoadedFontCount() { return unsigned(LoadedFonts().size()); }

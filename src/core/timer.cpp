@@ -30,9 +30,9 @@ uint32_t ClockMilliseconds()
 
 }  // namespace
 
-void TTimer::Start()
+void TTimer::Start(int64_t millisecondsAgo)
 {
-    sStart = Clock::now();
+    sStart = Clock::now() - std::chrono::milliseconds(millisecondsAgo);
     sStarted = true;
 }
 

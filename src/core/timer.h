@@ -6,8 +6,8 @@
 
 class TTimer {
 public:
-    // Makes the present moment the clock's zero.
-    static void Start();
+    // Makes the moment that many milliseconds before the present the clock's zero.
+    static void Start(int64_t millisecondsAgo = 0);
     // Milliseconds since the zero (the first reading when never started), held at 0xFFFFFFFF;
     // the injected source's reading while one is set.
     static uint32_t Now();

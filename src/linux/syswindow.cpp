@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/debuglog.h"
 
@@ -23,6 +25,7 @@ int sHeight = 0;
 // The size to return to when full screen ends.
 int sWindowedWidth = 0;
 int sWindowedHeight = 0;
+void (*sOnDisplayLost)() = nullptr;
 
 struct TX11Window {
     Display* display = nullptr;
@@ -38,6 +41,15 @@ bool X11Window(TX11Window* x11)
     x11->display = info.info.x11.display;
     x11->window = info.info.x11.window;
     return true;
+}
+
+// Xlib's own handler calls exit(), whose static destructors would run under a frame still being drawn.
+int DisplayLost(Display*)
+{
+    WriteDbg("The connection to the display is lost; the program ends");
+    if (void (*lastWords)() = std::exchange(sOnDisplayLost, nullptr))
+        lastWords();
+    _exit(1);
 }
 
 void RefreshSize()
@@ -126,6 +138,9 @@ bool CreateWindow(int width, int height, char const* title, bool fullscreen)
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    TX11Window x11;
+    if (X11Window(&x11))
+        XSetIOErrorHandler(DisplayLost);
     sWindowedWidth = width;
     sWindowedHeight = height;
     if (fullscreen)
@@ -180,6 +195,11 @@ void SysWindowClose()
     sContext = nullptr;
     sWindow = nullptr;
     sWidth = sHeight = 0;
+}
+
+void SysWindowOnDisplayLost(void (*lastWords)())
+{
+    sOnDisplayLost = lastWords;
 }
 
 void SysWindowSetTitle(char const* title)

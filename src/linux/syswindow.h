@@ -13,6 +13,9 @@ bool SysWindowExists();
 bool SysWindowOwns(uint32_t windowId);
 // Destroys the context and the window.
 void SysWindowClose();
+// Xlib lets no program go on once its connection to the X server breaks: lastWords runs (once),
+// then the process ends at once with status 1, running no exit-time destructors. Null: nothing runs.
+void SysWindowOnDisplayLost(void (*lastWords)());
 
 void SysWindowSetTitle(char const* title);
 // Desktop full screen on or off; the frame size never changes.

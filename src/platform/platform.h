@@ -73,6 +73,9 @@ public:
     bool IsForeground() const;
     void ShowCursor(bool show);
     void SetWindowTitle(char const* title);
+    // When the display goes away the program cannot go on: writeFiles runs, then the process
+    // ends at once with status 1. Null: it ends with nothing written.
+    static void OnDisplayLost(void (*writeFiles)());
     void OpenBrowser(char const* url);
     int GetCursorMode() const;
     bool GetDisplayReady() const;

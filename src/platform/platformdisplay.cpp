@@ -4,6 +4,7 @@
 #include "gl/gldisplayhandler.h"
 #include "graphics/renderer.h"
 #include "linux/platformdata.h"
+#include "linux/syswindow.h"
 #include "windows/screen.h"
 #include "windows/windowmanager.h"
 
@@ -35,6 +36,11 @@ void TPlatform::ShowCursor(bool show)
 void TPlatform::SetWindowTitle(char const* title)
 {
     mData->SetWindowTitle(title);
+}
+
+void TPlatform::OnDisplayLost(void (*writeFiles)())
+{
+    SysWindowOnDisplayLost(writeFiles);
 }
 
 void TPlatform::OpenBrowser(char const* url)

@@ -59,7 +59,13 @@ TEST_F(ScriptWidgetsTest, ScriptCommandsOfButtonsReachTheScript)
 
 TEST_F(ScriptWidgetsTest, PicturesThatDoNotLoadLeaveTheImageEmpty)
 {
-    Run("MakeDialog({ Bitmap({ name = 'picture' }) }) SetBitmap('picture', 'missing.png')");
+    TBytes const picture = GreyPng(8, 8, 100);
+    mSound.folder.Write("assets/shown.png", std::string(picture.begin(), picture.end()));
+    TFile::ScanForResources();
+    Run("MakeDialog({ Bitmap({ name = 'picture' }) }) SetBitmap('picture', 'shown.png')");
+    ASSERT_EQ(Text("tostring(ImageLoaded('picture'))"), "true");
+    // The picture shown before does not stay behind a name that loads nothing.
+    Run("SetBitmap('picture', 'missing.png')");
     EXPECT_EQ(Text("tostring(ImageLoaded('picture'))"), "false");
     Run("DoSelectLayer(5) DoSelectLayer(-7)");
 }

@@ -140,11 +140,23 @@ TEST_F(WindowScriptTest, WindowTypesBecomeConstructors)
 
 TEST_F(WindowScriptTest, MoviesThatCannotPlayLeaveNoHost)
 {
-    EXPECT_EQ(Text("tostring(StartMovie('', true, true))"), "false");
-    EXPECT_EQ(Text("tostring(StartMovie('intro.swf', false, false))"), "false");
-    EXPECT_EQ(Text("tostring(IsMoviePlaying())"), "false");
-    Run("StopMovie()");
-    script.CloseRequested();
+    Run("function Body(_, name) gStarted = StartMovie(name, false, false) WaitForMessage(5, true) gWoken = true end");
+    for (char const* name : {"", "intro.swf"}) {
+        Run("gStarted, gWoken = nil, nil");
+        lua_pushstring(L, "Body");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        lua_pushstring(L, name);
+        ASSERT_TRUE(script.InjectFunction()) << name;
+        EXPECT_EQ(Text("tostring(gStarted)"), "false") << name;
+        EXPECT_EQ(Text("tostring(IsMoviePlaying())"), "false") << name;
+        // A host left behind would take the close request and wake the waiting script.
+        script.CloseRequested();
+        EXPECT_TRUE(script.CoroutineActive()) << name;
+        EXPECT_EQ(Text("tostring(gWoken)"), "nil") << name;
+        for (int turn = 0; turn < 5 && script.CoroutineActive(); ++turn)
+            script.Animate();
+        EXPECT_FALSE(script.CoroutineActive()) << name;
+    }
 }
 
 TEST_F(WindowScriptTest, StringTableFlagIsExchanged)

@@ -59,7 +59,13 @@ protected:
 
 TEST_F(ScriptedWindowsTest, AttachingAddsTheManagersGlobals)
 {
-    EXPECT_EQ(Text("type(SetTopModalOnly) .. type(XSellWindow)"), "functionfunction");
+    char const* const globals = "type(SetTopModalOnly) .. ' ' .. type(XSellWindow)";
+    TWindowScript unattached{nullptr};
+    EXPECT_EQ(ScriptResult(unattached.GetState(), globals), "nil nil");
+    EXPECT_EQ(Text(globals), "function function");
+    Run("function DoWindow(t) gMade = t end");
+    Run("XSellWindow({ name = 'offer' })()");
+    EXPECT_EQ(Text("gMade.typename"), "XSellWindow");
     Run("SetTopModalOnly(false)");
 }
 

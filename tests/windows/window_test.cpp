@@ -87,13 +87,31 @@ TEST(WindowTree, HitTestingPrefersTheFrontAndSkipsHidden)
     EXPECT_EQ(root->ChildWindowFromPoint(TPoint(60, 60), 0), nullptr);
 }
 
+// Counts its own deletions.
+struct CountedMessage : TMessage {
+    explicit CountedMessage(int* deletions) : TMessage(kButtonPress, "lost"), mDeletions(deletions) {}
+    ~CountedMessage() override { ++*mDeletions; }
+    int* mDeletions;
+};
+
+// Takes every message, or none.
+struct TakingWindow : TWindow {
+    explicit TakingWindow(bool takes) : mTakes(takes) {}
+    bool OnMessage(TMessage*) override { return mTakes; }
+    bool mTakes;
+};
+
 TEST(WindowTree, AMessageNobodyHandlesIsDeleted)
 {
-    TWindow parent;
-    TWindow child;
-    parent.AdoptChild(&child, false);
-    child.SendWindowMessage(new TMessage(TMessage::kButtonPress, "lost"));
-    parent.OrphanChild(&child);
+    for (bool const parentTakes : {false, true}) {
+        TakingWindow parent(parentTakes);
+        TakingWindow child(false);
+        parent.AdoptChild(&child, false);
+        int deletions = 0;
+        child.SendWindowMessage(new CountedMessage(&deletions));
+        EXPECT_EQ(deletions, 1) << "parent takes: " << parentTakes;
+        parent.OrphanChild(&child);
+    }
 }
 
 TEST(WindowTree, ChildLookupByDepth)
