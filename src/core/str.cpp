@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 int32_t gbStrAlwaysUnique = 0;
 
@@ -17,6 +18,22 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 bool sameByte(char a, char b, bool noCase) { return noCase ? upper(a) == upper(b) : a == b; }
 
+// Copies n bytes and gives the index of the first zero among them, or n when there is none.
+unsigned copyBytes(char* to, char const* from, unsigned n) {
+    constexpr unsigned kShort = 16;  // below this a plain loop beats the library calls
+    if (n >= kShort) {
+        std::memcpy(to, from, n);
+        auto const* zero = static_cast<char const*>(std::memchr(from, 0, n));
+        return zero ? unsigned(zero - from) : n;
+    }
+    unsigned zeroAt = n;
+    for (unsigned i = n; i-- > 0;) {
+        to[i] = from[i];
+        if (!from[i]) zeroAt = i;
+    }
+    return zeroAt;
+}
+
 bool matchesAt(char const* text, char const* pattern, unsigned n, bool noCase) {
     for (unsigned i = 0; i < n; ++i) {
         if (!sameByte(text[i], pattern[i], noCase)) return false;
@@ -26,18 +43,20 @@ bool matchesAt(char const* text, char const* pattern, unsigned n, bool noCase) {
 
 }  // namespace
 
-// Blocks are zero-filled so the text is terminated within the capacity whatever is written.
-str::Buffer* str::makeBuffer(uint32_t capacity) {
-    Buffer* buffer = new Buffer;
-    buffer->text = static_cast<char*>(std::calloc(capacity, 1));
-    buffer->references = 1;
-    buffer->capacity = capacity;
+// Texts are zero-filled from `filled` on, so they are terminated within the capacity whatever is written.
+str::Buffer* str::makeBuffer(uint32_t capacity, uint32_t filled) {
+    void* block = std::malloc(sizeof(Buffer) + capacity);
+    Buffer* buffer = new (block) Buffer{nullptr, 1, capacity, 0};
+    buffer->text = reinterpret_cast<char*>(buffer + 1);
+    std::memset(buffer->text + filled, 0, capacity - filled);
     return buffer;
 }
 
+// The length is the text's own: it holds no zero byte.
 str::Buffer* str::copyOf(char const* text, unsigned length) {
-    Buffer* buffer = makeBuffer(length + 1);
+    Buffer* buffer = makeBuffer(length + 1, length);
     std::memcpy(buffer->text, text, length);
+    buffer->length = length;
     return buffer;
 }
 
@@ -46,8 +65,10 @@ str::str(char const* text) {
 }
 
 str::str(char const* text, unsigned long n) {
-    mBuffer = makeBuffer(std::max<uint32_t>(uint32_t(n + 1), kMinCapacity));
-    if (text) std::memcpy(mBuffer->text, text, n);
+    mBuffer = makeBuffer(std::max<uint32_t>(uint32_t(n + 1), kMinCapacity), text ? uint32_t(n) : 0);
+    if (!text) return;
+    std::memcpy(mBuffer->text, text, n);
+    setLength(uint32_t(strnlen(mBuffer->text, n)));
 }
 
 str::str(str const& other) {
@@ -65,10 +86,7 @@ str::str(str&& other) noexcept : mBuffer(other.mBuffer) { other.mBuffer = nullpt
 str::~str() { release(); }
 
 void str::release() {
-    if (mBuffer && --mBuffer->references == 0) {
-        std::free(mBuffer->text);
-        delete mBuffer;
-    }
+    if (mBuffer && --mBuffer->references == 0) std::free(mBuffer);
     mBuffer = nullptr;
 }
 
@@ -91,9 +109,10 @@ str& str::operator=(char const* text) {
     return *this;
 }
 
-unsigned str::length() const { return mBuffer ? unsigned(std::strlen(mBuffer->text)) : 0; }
-
-char const* str::c_str() const { return mBuffer ? mBuffer->text : ""; }
+unsigned str::scanLength() const {
+    mBuffer->length = uint32_t(std::strlen(mBuffer->text));
+    return mBuffer->length;
+}
 
 int str::to_int() const { return mBuffer ? std::atoi(mBuffer->text) : 0; }
 
@@ -165,6 +184,7 @@ str str::operator+(char c) const {
     str joined(makeBuffer(std::max(len + 2, kMinCapacity)));
     std::memcpy(joined.mBuffer->text, c_str(), len);
     joined.mBuffer->text[len] = c;
+    joined.setLength(c ? len + 1 : len);
     return joined;
 }
 
@@ -174,6 +194,7 @@ str str::operator+(str const& other) const {
     str joined(makeBuffer(std::max(len + olen + 1, kMinCapacity)));
     std::memcpy(joined.mBuffer->text, c_str(), len);
     std::memcpy(joined.mBuffer->text + len, other.c_str(), olen);
+    joined.setLength(len + olen);
     return joined;
 }
 
@@ -194,12 +215,17 @@ str str::getFormattedV(char const* fmt, va_list args) {
     int const n = std::vsnprintf(scratch, sizeof scratch, fmt, pass);
     va_end(pass);
     if (n < 0) return str();
-    if (n < kScratchSize) return str(copyOf(scratch, unsigned(n)));
     str result;
+    if (n < kScratchSize) {
+        result.mBuffer = copyOf(scratch, unsigned(n));
+        result.setLength(uint32_t(strnlen(scratch, size_t(n))));  // a %c of zero ends the text early
+        return result;
+    }
     result._reserve(unsigned(n) + 1);
     va_copy(pass, args);
     std::vsnprintf(result.mBuffer->text, result.mBuffer->capacity, fmt, pass);
     va_end(pass);
+    result.setLength(uint32_t(strnlen(result.mBuffer->text, size_t(n))));
     return result;
 }
 
@@ -210,15 +236,24 @@ void str::format(char const* fmt, ...) {
     va_end(args);
 }
 
-void str::makePrivate() {
-    if (mBuffer && mBuffer->references > 1) *this = str(copyOf(mBuffer->text, length()));
-}
+void str::unshare() { *this = str(copyOf(mBuffer->text, length())); }
 
 void str::_reserve(unsigned int n) {
-    Buffer* grown = makeBuffer(std::max(n, kMinCapacity));
-    if (mBuffer) std::memcpy(grown->text, mBuffer->text, mBuffer->capacity);
+    Buffer* grown = makeBuffer(std::max(n, kMinCapacity), mBuffer ? mBuffer->capacity : 0);
+    if (mBuffer) {
+        std::memcpy(grown->text, mBuffer->text, mBuffer->capacity);
+        grown->length = mBuffer->length;
+    }
     release();
     mBuffer = grown;
+}
+
+// Doubling the capacity keeps a run of appends linear.
+void str::grow(unsigned int needed) {
+    if (!mBuffer) return _reserve(needed);
+    unsigned grown = mBuffer->capacity;
+    while (grown < needed) grown *= 2;
+    _reserve(grown);
 }
 
 // The other text is read after any growth: when it is this string, it has moved with it.
@@ -226,9 +261,10 @@ str& str::operator+=(str const& other) {
     unsigned const olen = other.length();
     makePrivate();
     unsigned const len = length();
-    if (!mBuffer || len + olen + 1 > mBuffer->capacity) _reserve(len + olen + 1);
+    growFor(len + olen + 1);
     std::memmove(mBuffer->text + len, other.c_str(), olen);
     mBuffer->text[len + olen] = 0;
+    setLength(len + olen);
     return *this;
 }
 
@@ -249,27 +285,33 @@ str& str::replace(str from, str to, unsigned int flags, unsigned int start) {
         if (match == npos) return *this;
         pos = match + t;
         unsigned const len = length();
-        if (d > 0 && len + d + 1 > mBuffer->capacity) _reserve(unsigned(len + d + 1));
+        if (d > 0) growFor(unsigned(len + d + 1));
         char* text = mBuffer->text;
         if (d != 0) std::memmove(text + match + t, text + match + f, len - match - f + 1);
         if (t > 0) std::memcpy(text + match, to.c_str(), t);
+        setLength(uint32_t(len + d));
         if (!all) return *this;
     }
+}
+
+// The length after n bytes, the first zero among them at zeroAt, are copied at `at`, where it follows without a scan of the text.
+inline uint32_t str::lengthAfterOverlay(uint32_t before, unsigned at, unsigned n, unsigned zeroAt, bool terminate) {
+    if (before == kUnknownLength) return kUnknownLength;
+    if (at > before) return before;  // the old terminator stays in front of the data
+    if (zeroAt < n) return at + zeroAt;
+    if (terminate) return uint32_t(at + n);
+    if (at + n <= before) return before;
+    return kUnknownLength;  // the old terminator was overwritten: the text runs on into older bytes
 }
 
 unsigned str::overlay(int pos, char const* data, unsigned int n, bool terminate) {
     makePrivate();
     unsigned const at = pos == -1 ? length() : unsigned(pos);
-    unsigned const needed = at + n + 1;
-    if (!mBuffer) {
-        _reserve(needed);
-    } else if (needed > mBuffer->capacity) {
-        unsigned grown = mBuffer->capacity;
-        while (grown < needed) grown *= 2;
-        _reserve(grown);
-    }
-    std::memcpy(mBuffer->text + at, data, n);
+    growFor(at + n + 1);
+    uint32_t const before = mBuffer->length;
+    unsigned const zeroAt = copyBytes(mBuffer->text + at, data, n);
     if (terminate) mBuffer->text[at + n] = 0;
+    setLength(lengthAfterOverlay(before, at, n, zeroAt, terminate));
     return at + n;
 }
 
@@ -293,4 +335,5 @@ void str::erase(unsigned int pos, int count) {
     } else {
         std::memmove(text + pos, text + pos + n, rest - n + 1);
     }
+    setLength(len - n);
 }

@@ -27,8 +27,11 @@ public:
     str& operator=(str&& other) noexcept;
     str& operator=(char const* text);
 
-    unsigned length() const;
-    char const* c_str() const;
+    unsigned length() const {
+        if (!mBuffer) return 0;
+        return mBuffer->length != kUnknownLength ? mBuffer->length : scanLength();
+    }
+    char const* c_str() const { return mBuffer ? mBuffer->text : ""; }
     int to_int() const;
     float to_float() const;
     char operator[](unsigned int index) const;
@@ -57,18 +60,33 @@ public:
     void erase(unsigned int pos, int count = -1);
 
 private:
+    // The text lies in the same heap block, just after the record.
     struct Buffer {
         char* text;
         int32_t references;
         uint32_t capacity;
+        // Bytes before the first zero; kUnknownLength until it is next scanned.
+        uint32_t length;
     };
+    static constexpr uint32_t kUnknownLength = ~0u;
 
     explicit str(Buffer* buffer) : mBuffer(buffer) {}
-    static Buffer* makeBuffer(uint32_t capacity);
+    static Buffer* makeBuffer(uint32_t capacity, uint32_t filled = 0);
     static Buffer* copyOf(char const* text, unsigned length);
     void release();
-    void makePrivate();
+    unsigned scanLength() const;
+    // The fast paths of these are inline: appends call them for every piece.
+    void makePrivate() {
+        if (mBuffer && mBuffer->references > 1) unshare();
+    }
+    void unshare();
     void _reserve(unsigned int n);
+    void growFor(unsigned int needed) {
+        if (!mBuffer || needed > mBuffer->capacity) grow(needed);
+    }
+    void grow(unsigned int needed);
+    static uint32_t lengthAfterOverlay(uint32_t before, unsigned at, unsigned n, unsigned zeroAt, bool terminate);
+    void setLength(uint32_t length) { mBuffer->length = length; }
 
     Buffer* mBuffer = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,15 +103,15 @@ TEST(Str, ConstructWithCountCopiesPastZero) {
     EXPECT_EQ(s.c_str()[5], 0);
 }
 
-TEST(Str, AppendGrowsExactly) {
+TEST(Str, AppendGrowsByDoubling) {
     str s("0123456789abcdef");
     s += str("g");
-    EXPECT_EQ(s.capacity(), 18u);
+    EXPECT_EQ(s.capacity(), 34u);
     s += str("");
-    EXPECT_EQ(s.capacity(), 18u);
+    EXPECT_EQ(s.capacity(), 34u);
     s += s;
     EXPECT_EQ(text(s), "0123456789abcdefg0123456789abcdefg");
-    EXPECT_EQ(s.capacity(), 35u);
+    EXPECT_EQ(s.capacity(), 68u);
     str small("abc");
     small += str("d");
     EXPECT_EQ(small.capacity(), 16u);
@@ -282,13 +283,13 @@ TEST(Str, Replace) {
     EXPECT_EQ(none.capacity(), 16u);
 }
 
-TEST(Str, ReplaceGrowsExactlyAndWithItself) {
+TEST(Str, ReplaceGrowsByDoublingAndWithItself) {
     str s("0123456789abcdefghij");
     s.replace("5", "xyz");
     EXPECT_EQ(text(s), "01234xyz6789abcdefghij");
-    EXPECT_EQ(s.capacity(), 23u);
+    EXPECT_EQ(s.capacity(), 42u);
     s.replace("xyz", "5");
-    EXPECT_EQ(s.capacity(), 23u);
+    EXPECT_EQ(s.capacity(), 42u);
     str t("aa");
     t.replace(t, t + t, str::kAll);
     EXPECT_EQ(text(t), "aaaa");
@@ -323,6 +324,61 @@ TEST(Str, Overlay) {
     EXPECT_EQ(text(keep), "aXYdef");
     keep.overlay(0, "Z", 1, true);
     EXPECT_EQ(text(keep), "Z");
+}
+
+// The length is kept with the text; it must still be the distance to the first zero byte
+// when copied bytes hold a zero or an unterminated overlay runs into older bytes.
+TEST(Str, LengthFollowsZeroBytes) {
+    struct Case {
+        char const* name;
+        str (*make)();
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"count past zero", [] { return str("ab\0cd", 5); }, "ab"},
+        {"formatted zero", [] { return str::getFormatted("a%cb", 0); }, "a"},
+        {"overlay holding a zero",
+         [] {
+             str s("abcdef");
+             s.overlay(1, "x\0y", 3, true);
+             return s;
+         },
+         "ax"},
+        {"unterminated overlay over the end",
+         [] {
+             str s("abc");
+             s.erase(1, -1);
+             s.overlay(1, "X", 1, false);
+             return s;
+         },
+         "aXc"},
+        {"unterminated overlay inside",
+         [] {
+             str s("abcdef");
+             s.overlay(1, "XY", 2, false);
+             return s;
+         },
+         "aXYdef"},
+        {"overlay past the end",
+         [] {
+             str s("ab");
+             s.overlay(5, "xy", 2, true);
+             return s;
+         },
+         "ab"},
+        {"append after a zero",
+         [] {
+             str s("ab\0cd", 5);
+             s += str("e");
+             return s;
+         },
+         "abe"},
+    };
+    for (Case const& c : cases) {
+        str const s = c.make();
+        EXPECT_EQ(text(s), c.expected) << c.name;
+        EXPECT_EQ(s.length(), std::strlen(c.expected)) << c.name;
+    }
 }
 
 TEST(Str, Downcase) {
@@ -415,7 +471,10 @@ TEST(Str, SharedEditsMatchAModel) {
             pool[i] = "";
             model[i].clear();
         }
-        for (size_t k = 0; k < kPool; ++k) ASSERT_EQ(text(pool[k]), model[k]) << "step " << step << " string " << k;
+        for (size_t k = 0; k < kPool; ++k) {
+            ASSERT_EQ(text(pool[k]), model[k]) << "step " << step << " string " << k;
+            ASSERT_EQ(pool[k].length(), model[k].size()) << "step " << step << " string " << k;
+        }
     }
 }
 
