@@ -12,6 +12,7 @@
 #include "support/scripttext.h"
 #include "support/tempfolder.h"
 #include "support/windowprobe.h"
+#include "windows/button.h"
 #include "windows/message.h"
 #include "windows/modalwindow.h"
 #include "windows/windowmanager.h"
@@ -79,6 +80,22 @@ TEST_F(ScriptedWindowsTest, MessagesWithNoScriptWaitingAreQueued)
     EXPECT_TRUE(Inject("Body"));
     EXPECT_EQ(Text("gGot"), "newest");
     delete command;
+}
+
+// Buttons' commands and posted messages made while a coroutine runs live on after it.
+TEST_F(ScriptedWindowsTest, ValuesMadeInACoroutineOutliveIt)
+{
+    Run("MakeDialog({ Button({ name = 'go' }) })");
+    Run("coroutine.wrap(function()"
+        "  SetCommand('go', function() gPressed = 'yes' end)"
+        "  PostMessage(CreateNamedMessage(kButtonPress, 'posted'))"
+        "end)()");
+    Run("collectgarbage()");
+    mManager.DispatchMessages();
+    mScreen->GetChildWindow("go")->GetCast<TButton>()->DoCommand();
+    EXPECT_EQ(Text("gMessageQueue[1].name .. ' ' .. table.getn(gCommandQueue)"), "posted 1");
+    Run("gCommandQueue[1]()");
+    EXPECT_EQ(Text("gPressed"), "yes");
 }
 
 TEST_F(ScriptedWindowsTest, AWaitingScriptIsResumedWithTheMessageAndCommand)

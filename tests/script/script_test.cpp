@@ -140,6 +140,17 @@ TEST_F(ScriptTest, TableArgumentsLiveUntilTheNextResume)
     EXPECT_EQ(script.Resume(1), 0);
 }
 
+TEST_F(ScriptTest, TableArgumentsFromACoroutineOutliveIt)
+{
+    Target target;
+    LPCD::Register(L, "Keep", &target, &Target::Keep);
+    Run("coroutine.wrap(function() Keep({ 42 }, 'inside') end)()");
+    Run("collectgarbage()");
+    ASSERT_NE(target.kept, nullptr);
+    EXPECT_EQ(target.kept->GetState(), L);
+    EXPECT_EQ(target.kept->GetNumber(1, -1), 42);
+}
+
 TEST_F(ScriptTest, ErrorsReachTheDebugLog)
 {
     struct Case {
