@@ -149,7 +149,7 @@ void TWindowScript::RunQueued(char const* global, char const* append)
 {
     lua_pushstring(mState, global);
     lua_insert(mState, -2);
-    lua_settable(mState, LUA_GLOBALSINDEX);
+    lua_rawset(mState, LUA_GLOBALSINDEX);
     lua_dostring(mState, append);
 }
 
@@ -168,7 +168,7 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
         if (command) {
             int top = lua_gettop(mState);
             lua_pushstring(mState, "_ALERT");
-            lua_gettable(mState, LUA_GLOBALSINDEX);
+            lua_rawget(mState, LUA_GLOBALSINDEX);
             command->Push();
             if (lua_isfunction(mState, -1))
                 lua_pcall(mState, 0, 0, top + 1);

@@ -82,6 +82,24 @@ TEST_F(ScriptedWindowsTest, MessagesWithNoScriptWaitingAreQueued)
     delete command;
 }
 
+// A script may trap every table it can reach; the host still queues what reaches the script.
+TEST_F(ScriptedWindowsTest, TrappedTablesLeaveTheHostRunning)
+{
+    Run("gResult = false gCommand = false Body = false "
+        "local mt = getmetatable({}) mt.__index = error mt.__newindex = error "
+        "getmetatable(mt).__index = error getmetatable(mt).__newindex = error");
+    MouseUp();
+    MouseUp();
+    EXPECT_EQ(Text("table.getn(gMessageQueue)"), "2");
+    Run("_ALERT = nil");
+    TLuaFunction* command = Command("function() gResult = 'ran' end");
+    Run("function Body() Yield() end");
+    ASSERT_TRUE(Inject("Body"));
+    EXPECT_FALSE(mScript.OnMessage(nullptr, command));
+    EXPECT_EQ(Text("gResult"), "ran");
+    delete command;
+}
+
 // Buttons' commands and posted messages made while a coroutine runs live on after it.
 TEST_F(ScriptedWindowsTest, ValuesMadeInACoroutineOutliveIt)
 {
