@@ -23,6 +23,10 @@ extern std::size_t const gScreenInitSize;
 
 namespace {
 
+// Messages that no script waits for are queued for the whole run: past this many, far more
+// than any dialog reads, the oldest goes.
+constexpr int kMaxQueued = 1024;
+
 bool ClipboardString(str text)
 {
     TPlatform* platform = TPlatform::GetInstance();
@@ -145,12 +149,15 @@ void TWindowScript::PushMessageValue(TMessage* message)
     }
 }
 
-void TWindowScript::RunQueued(char const* global, char const* append)
+void TWindowScript::RunQueued(char const* global, char const* queue)
 {
     lua_pushstring(mState, global);
     lua_insert(mState, -2);
     lua_rawset(mState, LUA_GLOBALSINDEX);
-    lua_dostring(mState, append);
+    str append = str::getFormatted(
+        "table.insert(%s,%s); %s=nil; if table.getn(%s) > %d then table.remove(%s, 1) end", queue, global,
+        global, queue, kMaxQueued, queue);
+    lua_dostring(mState, append.c_str());
 }
 
 bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
@@ -178,11 +185,11 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
     }
     if (message) {
         PushMessageValue(message);
-        RunQueued("gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
+        RunQueued("gMessageToQueue", "gMessageQueue");
     }
     if (command) {
         command->Push();
-        RunQueued("gMessageCommand", "table.insert(gCommandQueue,gMessageCommand); gMessageCommand=nil;");
+        RunQueued("gMessageCommand", "gCommandQueue");
     }
     return true;
 }

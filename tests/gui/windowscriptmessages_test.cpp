@@ -82,6 +82,18 @@ TEST_F(ScriptedWindowsTest, MessagesWithNoScriptWaitingAreQueued)
     delete command;
 }
 
+TEST_F(ScriptedWindowsTest, QueuesKeepTheNewestMessagesAndCommands)
+{
+    TLuaFunction* command = Command("function() end");
+    for (int i = 0; i < 1030; ++i) {
+        mScript.OnMessage(new TMessage(TMessage::kButtonPress, str::getFormatted("%d", i)), nullptr);
+        mScript.OnMessage(nullptr, command);
+    }
+    EXPECT_EQ(Text("table.getn(gMessageQueue) .. ' ' .. table.getn(gCommandQueue)"), "1024 1024");
+    EXPECT_EQ(Text("gMessageQueue[1].name .. ' ' .. gMessageQueue[1024].name"), "6 1029");
+    delete command;
+}
+
 // A script may trap every table it can reach; the host still queues what reaches the script.
 TEST_F(ScriptedWindowsTest, TrappedTablesLeaveTheHostRunning)
 {
