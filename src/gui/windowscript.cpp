@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/encrypt.h"
 #include "files/stringtable.h"
 #include "gui/luamessage.h"
 #include "linux/flashhost.h"
@@ -36,6 +37,31 @@ bool ClipboardString(str text)
 TMessage* CreateNamedMessage(int type, str text)
 {
     return new TMessage(type, text);
+}
+
+// Settings that are key material: the cheat-code cipher's and the texts that key the game's
+// score and credits checks. Scripts read them as unset.
+char const* const kSecretConfigKeys[] = {
+    TPlatform::kEncryptionKey, "cheatcode", kCheatKeyFillerKey, kCheatKeyTailKey, "scorespassphrase", "creditskey",
+};
+
+bool IsSecretConfigKey(str const& key)
+{
+    for (char const* secret : kSecretConfigKeys) {
+        if (key == str(secret))
+            return true;
+    }
+    return false;
+}
+
+str ScriptConfig(str key, str fallback)
+{
+    return IsSecretConfigKey(key) ? fallback : TPlatform::GetConfig(key, fallback);
+}
+
+bool ScriptIsEnabled(str key)
+{
+    return !IsSecretConfigKey(key) && TPlatform::IsEnabled(key);
 }
 
 }  // namespace
@@ -71,8 +97,8 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
     LPCD::Register(L, "GetTimer", &TPlatform::Timer);
-    LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
-    LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "GetConfig", &ScriptConfig);
+    LPCD::Register(L, "IsEnabled", &ScriptIsEnabled);
     LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
     LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
     LPCD::Register(L, "GetButtonToggleState", this, &TWindowScript::GetButtonToggleState);
