@@ -68,6 +68,8 @@ lua_State* lua_newthread(lua_State* L) {
   return L1;
 }
 
+lua_State* lua_mainthread(lua_State* L) { return G(L)->mainthread; }
+
 int lua_checkstack(lua_State* L, int size) {
   if ((L->top - L->base + size) > LUA_MAXCSTACK) return 0;
   luaD_checkstack(L, size);

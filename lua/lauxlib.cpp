@@ -465,20 +465,30 @@ int luaL_loadfile(lua_State* L, const char* filename) {
 
 // Running chunks with error reports through "_ALERT".
 
+// Writes the value at index to the standard error stream.
+static void writeerror(lua_State* L, int index) {
+  const char* msg = lua_tostring(L, index);
+  if (msg != nullptr) {
+    fprintf(stderr, "%s\n", msg);
+  } else {
+    fprintf(stderr, "(error object is a %s value)\n", lua_typename(L, lua_type(L, index)));
+  }
+}
+
+// The host may run chunks outside any protected call: neither the look-up of "_ALERT" nor
+// its call may raise an error there. An alert that fails has its own error written instead.
 static void callalert(lua_State* L, int status) {
   if (status == 0) return;
   lua_pushliteral(L, "_ALERT");
-  lua_gettable(L, LUA_GLOBALSINDEX);
+  lua_rawget(L, LUA_GLOBALSINDEX);
   if (lua_isfunction(L, -1)) {
     lua_insert(L, -2);
-    lua_call(L, 1, 0);
-  } else {
-    const char* msg = lua_tostring(L, -2);
-    if (msg != nullptr) {
-      fprintf(stderr, "%s\n", msg);
-    } else {
-      fprintf(stderr, "(error object is a %s value)\n", lua_typename(L, lua_type(L, -2)));
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+      writeerror(L, -1);
+      lua_pop(L, 1);
     }
+  } else {
+    writeerror(L, -2);
     lua_pop(L, 2);
   }
 }

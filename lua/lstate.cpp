@@ -76,9 +76,11 @@ static void f_luaopen(lua_State* L, void*) {
     sethvalue(&g->typemeta[tag], t);
   }
   sethvalue(gt(L), luaH_new(L, 0, 4));
-  // The registry keeps the shared default metatable, which scripts cannot reach.
+  // The registry's metatable is a table of its own that no script can reach, so no script
+  // can make the host's anchors weak or trap its reads and writes.
   Table* reg = luaH_new(L, 4, 4);
-  reg->metatable = dm;
+  reg->metatable = luaH_new(L, 0, 0);
+  reg->metatable->metatable = reg->metatable;
   sethvalue(registry(L), reg);
   luaS_resize(L, MINSTRTABSIZE);
   luaT_init(L);

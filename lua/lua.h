@@ -60,6 +60,8 @@ typedef int (*lua_Chunkwriter)(lua_State* L, const void* p, size_t size, void* u
 lua_State* lua_open(void);
 void lua_close(lua_State* L);
 lua_State* lua_newthread(lua_State* L);
+// The thread that lua_open made; it lives as long as the state.
+lua_State* lua_mainthread(lua_State* L);
 
 // Basic stack manipulation.
 int lua_gettop(lua_State* L);

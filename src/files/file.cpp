@@ -1,6 +1,7 @@
 // Files addressed by resource names: the resource map, exclusion lists, folders and TFile.
 #include "files/file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@ str TFile::mUserDir;
 str TFile::mCommonDir;
 str TFile::mDesktopDir;
 bool TFile::mFirstPeek = false;
+str TFile::mLookupFolder;
 
 namespace {
 
@@ -78,7 +80,19 @@ str TFile::TranslateResource(str name, bool check) {
     if (StartsWith(name, "assets/") || StartsWith(name, "assets\\")) {
         return TranslateResource(name.substr(7), false);
     }
-    return str();
+    if (mLookupFolder.length() == 0 || !ksIsSafeRelativePath(name)) return str();
+    return LookUpOnDisk(name);
+}
+
+// A name that is not there is no failure of the system: errno stays as it was.
+str TFile::LookUpOnDisk(str const& name) {
+    int const savedErrno = errno;
+    str const path = ksMatchCase(mLookupFolder, name);
+    bool const found = ksIsReadable(path);
+    errno = savedErrno;
+    if (!found) return str();
+    mResourceMap[name] = path;
+    return path;
 }
 
 bool TFile::Exists(str name) { return TranslateResource(name, true).length() != 0; }

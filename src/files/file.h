@@ -45,7 +45,12 @@ public:
     static str mCommonDir;
     static str mDesktopDir;
     static bool mFirstPeek;
+    // Development tools: a plain name missing from the map is looked up in this folder when
+    // asked for, and entered then, in place of a scan; empty when unset.
+    static str mLookupFolder;
 
 private:
+    static str LookUpOnDisk(str const& name);
+
     std::unique_ptr<TFileData> mData;
 };

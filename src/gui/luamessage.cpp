@@ -11,7 +11,7 @@ char const kMetatableName[] = "ksMessageMetatable";
 void PushMetatable(lua_State* L)
 {
     lua_pushstring(L, kMetatableName);
-    lua_gettable(L, LUA_REGISTRYINDEX);
+    lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ void CreateMessageMetatable(lua_State* L)
     LPCD::RegisterField(L, "__gc", &DeleteMessage);
     lua_pushstring(L, "__index");
     lua_pushcfunction(L, IndexMessage);
-    lua_settable(L, -3);
+    lua_rawset(L, -3);
     // Hidden from scripts, so that only the collector runs "__gc", once per box.
     lua_pushstring(L, "__metatable");
     lua_pushstring(L, "message");
-    lua_settable(L, -3);
-    lua_settable(L, LUA_REGISTRYINDEX);
+    lua_rawset(L, -3);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 bool IsMessageObject(lua_State* L, int index)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/encrypt.h"
 #include "files/stringtable.h"
 #include "gui/luamessage.h"
 #include "linux/flashhost.h"
@@ -23,6 +24,10 @@ extern std::size_t const gScreenInitSize;
 
 namespace {
 
+// Messages that no script waits for are queued for the whole run: past this many, far more
+// than any dialog reads, the oldest goes.
+constexpr int kMaxQueued = 1024;
+
 bool ClipboardString(str text)
 {
     TPlatform* platform = TPlatform::GetInstance();
@@ -32,6 +37,31 @@ bool ClipboardString(str text)
 TMessage* CreateNamedMessage(int type, str text)
 {
     return new TMessage(type, text);
+}
+
+// Settings that are key material: the cheat-code cipher's and the texts that key the game's
+// score and credits checks. Scripts read them as unset.
+char const* const kSecretConfigKeys[] = {
+    TPlatform::kEncryptionKey, "cheatcode", kCheatKeyFillerKey, kCheatKeyTailKey, "scorespassphrase", "creditskey",
+};
+
+bool IsSecretConfigKey(str const& key)
+{
+    for (char const* secret : kSecretConfigKeys) {
+        if (key == str(secret))
+            return true;
+    }
+    return false;
+}
+
+str ScriptConfig(str key, str fallback)
+{
+    return IsSecretConfigKey(key) ? fallback : TPlatform::GetConfig(key, fallback);
+}
+
+bool ScriptIsEnabled(str key)
+{
+    return !IsSecretConfigKey(key) && TPlatform::IsEnabled(key);
 }
 
 }  // namespace
@@ -67,8 +97,8 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
     LPCD::Register(L, "GetTimer", &TPlatform::Timer);
-    LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
-    LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "GetConfig", &ScriptConfig);
+    LPCD::Register(L, "IsEnabled", &ScriptIsEnabled);
     LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
     LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
     LPCD::Register(L, "GetButtonToggleState", this, &TWindowScript::GetButtonToggleState);
@@ -145,12 +175,15 @@ void TWindowScript::PushMessageValue(TMessage* message)
     }
 }
 
-void TWindowScript::RunQueued(char const* global, char const* append)
+void TWindowScript::RunQueued(char const* global, char const* queue)
 {
     lua_pushstring(mState, global);
     lua_insert(mState, -2);
-    lua_settable(mState, LUA_GLOBALSINDEX);
-    lua_dostring(mState, append);
+    lua_rawset(mState, LUA_GLOBALSINDEX);
+    str append = str::getFormatted(
+        "table.insert(%s,%s); %s=nil; if table.getn(%s) > %d then table.remove(%s, 1) end", queue, global,
+        global, queue, kMaxQueued, queue);
+    lua_dostring(mState, append.c_str());
 }
 
 bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
@@ -168,7 +201,7 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
         if (command) {
             int top = lua_gettop(mState);
             lua_pushstring(mState, "_ALERT");
-            lua_gettable(mState, LUA_GLOBALSINDEX);
+            lua_rawget(mState, LUA_GLOBALSINDEX);
             command->Push();
             if (lua_isfunction(mState, -1))
                 lua_pcall(mState, 0, 0, top + 1);
@@ -178,11 +211,11 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
     }
     if (message) {
         PushMessageValue(message);
-        RunQueued("gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
+        RunQueued("gMessageToQueue", "gMessageQueue");
     }
     if (command) {
         command->Push();
-        RunQueued("gMessageCommand", "table.insert(gCommandQueue,gMessageCommand); gMessageCommand=nil;");
+        RunQueued("gMessageCommand", "gCommandQueue");
     }
     return true;
 }

@@ -88,7 +88,8 @@ private:
     // Drops the window and its subtree from the creation stack before it is destroyed.
     void ForgetWindow(TWindow* window);
     void PushMessageValue(TMessage* message);
-    void RunQueued(char const* global, char const* append);
+    // Appends the value on top of the stack to the script's queue through the global.
+    void RunQueued(char const* global, char const* queue);
 
     std::vector<TWindow*> mCreationStack;
     std::map<str, intptr_t> mWindowTypes;

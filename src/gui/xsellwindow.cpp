@@ -54,7 +54,7 @@ TXSellWindow::~TXSellWindow()
     for (char const* name : {"SetupXSell", "LaunchGameLink"}) {
         lua_pushstring(L, name);
         lua_pushnil(L);
-        lua_settable(L, LUA_GLOBALSINDEX);
+        lua_rawset(L, LUA_GLOBALSINDEX);
     }
 }
 

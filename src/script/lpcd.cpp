@@ -70,7 +70,7 @@ void RegisterClosure(lua_State* L, int table, char const* name, lua_CFunction di
     lua_pushstring(L, name);
     std::memcpy(lua_newuserdata(L, size), target, size);
     lua_pushcclosure(L, dispatcher, 1);
-    lua_settable(L, table);
+    lua_rawset(L, table);
 }
 
 }  // namespace LPCD

@@ -13,24 +13,25 @@ TLuaStackGuard::~TLuaStackGuard()
     lua_settop(mState, mTop);
 }
 
-TLuaObjectWrapper::TLuaObjectWrapper(lua_State* L) : mState(L)
+// A wrapper can outlive the coroutine it was made in, never the main thread.
+TLuaObjectWrapper::TLuaObjectWrapper(lua_State* L) : mState(lua_mainthread(L))
 {
     lua_pushlightuserdata(L, this);
     lua_insert(L, -2);
-    lua_settable(L, LUA_REGISTRYINDEX);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 TLuaObjectWrapper::~TLuaObjectWrapper()
 {
     lua_pushlightuserdata(mState, this);
     lua_pushnil(mState);
-    lua_settable(mState, LUA_REGISTRYINDEX);
+    lua_rawset(mState, LUA_REGISTRYINDEX);
 }
 
 void TLuaObjectWrapper::Push() const
 {
     lua_pushlightuserdata(mState, const_cast<TLuaObjectWrapper*>(this));
-    lua_gettable(mState, LUA_REGISTRYINDEX);
+    lua_rawget(mState, LUA_REGISTRYINDEX);
 }
 
 bool TLuaTable::PushValue(double key)

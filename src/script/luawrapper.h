@@ -6,7 +6,6 @@
 
 struct lua_State;
 
-// Anchors the value on top of the stack (popped) under the wrapper's own address.
 // Restores the stack height it found, whichever way a read leaves.
 class TLuaStackGuard {
 public:
@@ -20,6 +19,8 @@ private:
     int mTop;
 };
 
+// Anchors the value on top of the stack (popped) under the wrapper's own address. Reads and
+// the release go through the main thread, also for a wrapper made inside a coroutine.
 class TLuaObjectWrapper {
 public:
     explicit TLuaObjectWrapper(lua_State* L);

@@ -149,7 +149,7 @@ void TScript::SetGlobalString(str const& name, str const& value)
 {
     lua_pushlstring(mState, name.c_str(), name.length());
     lua_pushlstring(mState, value.c_str(), value.length());
-    lua_settable(mState, LUA_GLOBALSINDEX);
+    lua_rawset(mState, LUA_GLOBALSINDEX);
 }
 
 void TScript::DeferDeleteTable(TLuaTable* table)

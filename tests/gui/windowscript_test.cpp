@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "core/config.h"
 #include "gui/windowscript.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
+#include "platform/platform.h"
 #include "support/scripttext.h"
 
 namespace {
@@ -163,6 +165,20 @@ TEST_F(WindowScriptTest, StringTableFlagIsExchanged)
 {
     EXPECT_FALSE(script.EnableStringTable(true));
     EXPECT_TRUE(script.EnableStringTable(false));
+}
+
+TEST_F(WindowScriptTest, SecretSettingsReadAsUnsetToScripts)
+{
+    for (char const* key :
+         {"encryptionkey", "cheatcode", "cheatkeyfiller", "cheatkeytail", "scorespassphrase", "creditskey"}) {
+        TPlatform::SetConfig(key, "12345");
+        std::string const quoted = std::string("'") + key + "'";
+        EXPECT_EQ(Text("GetConfig(" + quoted + ", 'unset') .. tostring(IsEnabled(" + quoted + "))"), "unsetfalse")
+            << key;
+    }
+    TPlatform::SetConfig("fullscreen", "1");
+    EXPECT_EQ(Text("GetConfig('fullscreen', 'unset') .. tostring(IsEnabled('fullscreen'))"), "1true");
+    TConfig::Clear();
 }
 
 }  // namespace

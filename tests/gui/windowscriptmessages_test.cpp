@@ -12,6 +12,7 @@
 #include "support/scripttext.h"
 #include "support/tempfolder.h"
 #include "support/windowprobe.h"
+#include "windows/button.h"
 #include "windows/message.h"
 #include "windows/modalwindow.h"
 #include "windows/windowmanager.h"
@@ -85,6 +86,52 @@ TEST_F(ScriptedWindowsTest, MessagesWithNoScriptWaitingAreQueued)
     EXPECT_TRUE(Inject("Body"));
     EXPECT_EQ(Text("gGot"), "newest");
     delete command;
+}
+
+TEST_F(ScriptedWindowsTest, QueuesKeepTheNewestMessagesAndCommands)
+{
+    TLuaFunction* command = Command("function() end");
+    for (int i = 0; i < 1030; ++i) {
+        mScript.OnMessage(new TMessage(TMessage::kButtonPress, str::getFormatted("%d", i)), nullptr);
+        mScript.OnMessage(nullptr, command);
+    }
+    EXPECT_EQ(Text("table.getn(gMessageQueue) .. ' ' .. table.getn(gCommandQueue)"), "1024 1024");
+    EXPECT_EQ(Text("gMessageQueue[1].name .. ' ' .. gMessageQueue[1024].name"), "6 1029");
+    delete command;
+}
+
+// A script may trap every table it can reach; the host still queues what reaches the script.
+TEST_F(ScriptedWindowsTest, TrappedTablesLeaveTheHostRunning)
+{
+    Run("gResult = false gCommand = false Body = false "
+        "local mt = getmetatable({}) mt.__index = error mt.__newindex = error "
+        "getmetatable(mt).__index = error getmetatable(mt).__newindex = error");
+    MouseUp();
+    MouseUp();
+    EXPECT_EQ(Text("table.getn(gMessageQueue)"), "2");
+    Run("_ALERT = nil");
+    TLuaFunction* command = Command("function() gResult = 'ran' end");
+    Run("function Body() Yield() end");
+    ASSERT_TRUE(Inject("Body"));
+    EXPECT_FALSE(mScript.OnMessage(nullptr, command));
+    EXPECT_EQ(Text("gResult"), "ran");
+    delete command;
+}
+
+// Buttons' commands and posted messages made while a coroutine runs live on after it.
+TEST_F(ScriptedWindowsTest, ValuesMadeInACoroutineOutliveIt)
+{
+    Run("MakeDialog({ Button({ name = 'go' }) })");
+    Run("coroutine.wrap(function()"
+        "  SetCommand('go', function() gPressed = 'yes' end)"
+        "  PostMessage(CreateNamedMessage(kButtonPress, 'posted'))"
+        "end)()");
+    Run("collectgarbage()");
+    mManager.DispatchMessages();
+    mScreen->GetChildWindow("go")->GetCast<TButton>()->DoCommand();
+    EXPECT_EQ(Text("gMessageQueue[1].name .. ' ' .. table.getn(gCommandQueue)"), "posted 1");
+    Run("gCommandQueue[1]()");
+    EXPECT_EQ(Text("gPressed"), "yes");
 }
 
 TEST_F(ScriptedWindowsTest, AWaitingScriptIsResumedWithTheMessageAndCommand)

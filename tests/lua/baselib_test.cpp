@@ -184,3 +184,19 @@ TEST(CanopyLua, PassesArgumentsAndNamesMissingFiles) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "canopy-lua: cannot read nofile.lua: not found\n");
 }
+
+// The script's folder holds its resources, wherever the tool runs; the working folder does not.
+TEST(CanopyLua, TakesTheScriptsOwnFolderForItsResources) {
+  ScriptRunner runner;
+  runner.AddFile("Scripts/Main.lua",
+                 "print(arg[0], dofile('helper.lua'), require('Lib/More'), loadfile('top.lua'))\n");
+  runner.AddFile("Scripts/Helper.lua", "return 'helper'\n");
+  runner.AddFile("Scripts/lib/more.lua", "return 'more'\n");
+  runner.AddFile("top.lua", "return 'top'\n");
+  for (std::string const& path : {std::string("Scripts/Main.lua"), std::string("./Scripts/main.lua"),
+                                  runner.Folder() + "/Scripts/Main.lua"}) {
+    ScriptResult const r = runner.RunFile(path);
+    EXPECT_EQ(r.err, "") << path;
+    EXPECT_EQ(r.out, path + "\thelper\tmore\tnil\tcannot read top.lua: not found\n") << path;
+  }
+}

@@ -26,6 +26,8 @@ public:
   void AddFile(std::string const& name, std::string const& bytes) { mFolder.Write(name, bytes); }
   // Sets an environment variable for the runs ("LUA_PATH").
   void SetEnv(std::string const& name, std::string const& value) { mEnv.emplace_back(name, value); }
+  // The folder the tool runs in, absolute.
+  std::string const& Folder() const { return mFolder.Path(); }
 
   ScriptResult RunFile(std::string const& name, std::vector<std::string> const& args = {}) const;
   // Writes the source as "main.lua" and runs it.

@@ -7,6 +7,7 @@
 #include "lua/lmem.h"
 #include "lua/lobject.h"
 #include "lua/lstate.h"
+#include "lua/lualib.h"
 #include "script.h"
 
 namespace {
@@ -212,6 +213,28 @@ TEST_F(State, RegistryIsNotReachableThroughTableMetatables) {
   lua_newtable(L);
   lua_getmetatable(L, -1);
   EXPECT_EQ(0, lua_rawequal(L, -1, -3));
+}
+
+TEST_F(State, HostAnchorsSurviveScriptsThatChangeEveryReachableMetatable) {
+  Script s;
+  lua_State* L = s.L;
+  luaopen_base(L);
+  lua_pushstring(L, "anchor");
+  lua_newtable(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  ASSERT_EQ(0, s.run("local mt = getmetatable({})\n"
+                     "local shared = getmetatable(mt)\n"
+                     "mt.__mode = 'kv'; shared.__mode = 'kv'\n"
+                     "getmetatable(shared).__mode = 'kv'\n"
+                     "collectgarbage()")) << s.message();
+  lua_pushstring(L, "anchor");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  EXPECT_TRUE(lua_istable(L, -1));
+  lua_getmetatable(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  lua_getmetatable(L, -1);
+  lua_getmetatable(L, -1);
+  EXPECT_EQ(0, lua_rawequal(L, -1, -4));
 }
 
 }  // namespace

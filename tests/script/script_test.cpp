@@ -140,6 +140,51 @@ TEST_F(ScriptTest, TableArgumentsLiveUntilTheNextResume)
     EXPECT_EQ(script.Resume(1), 0);
 }
 
+TEST_F(ScriptTest, TableArgumentsFromACoroutineOutliveIt)
+{
+    Target target;
+    LPCD::Register(L, "Keep", &target, &Target::Keep);
+    Run("coroutine.wrap(function() Keep({ 42 }, 'inside') end)()");
+    Run("collectgarbage()");
+    ASSERT_NE(target.kept, nullptr);
+    EXPECT_EQ(target.kept->GetState(), L);
+    EXPECT_EQ(target.kept->GetNumber(1, -1), 42);
+}
+
+// Scripts can set metamethods on every table the host reaches through the globals, the
+// registry and the default tables; the host's own reads and writes take none of them.
+TEST_F(ScriptTest, HostAccessIgnoresTheScriptsMetamethods)
+{
+    Target target;
+    Run("local mt = getmetatable({}) mt.__index = error mt.__newindex = error "
+        "getmetatable(mt).__index = error getmetatable(mt).__newindex = error");
+    script.SetGlobalString("gName", "value");
+    LPCD::Register(L, "Echo", &target, &Target::Echo);
+    lua_pushnumber(L, 1);
+    {
+        TLuaTable anchored(L);
+        anchored.Push();
+        EXPECT_EQ(lua_tonumber(L, -1), 1);
+        lua_pop(L, 1);
+    }
+    lua_pushstring(L, "Echo");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_pushstring(L, "gName");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+    EXPECT_STREQ(lua_tostring(L, -1), "<value>");
+    lua_pop(L, 1);
+}
+
+TEST_F(ScriptTest, AnAlertThatFailsIsWrittenInstead)
+{
+    Run("_ALERT = function(message) error('alert failed: ' .. message, 0) end");
+    testing::internal::CaptureStderr();
+    EXPECT_NE(lua_dostring(L, "error('boom', 0)"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "alert failed: boom\n");
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(ScriptTest, ErrorsReachTheDebugLog)
 {
     struct Case {

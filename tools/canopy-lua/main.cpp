@@ -1,27 +1,20 @@
 // canopy-lua FILE [ARGS...]: runs a script in a state with exactly the game's libraries.
 #include <cstdio>
+#include <string>
 
-#include "files/directorysearch.h"
 #include "files/file.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
 #include "lua/lualib.h"
 
-// The current folder's files become resources under their relative names, as the assets are.
-static void AddCurrentFolder() {
-  TDirectorySearch search(".");
-  str name;
-  bool isFolder = false;
-  while (search.GetNextFile(&name, &isFolder)) {
-    str key = name;
-    key.downcase();
-    str const path = str("./") + name;
-    if (isFolder) {
-      TFile::ScanFolderForResources(path, key + "/");
-    } else {
-      TFile::mResourceMap[key] = path;
-    }
-  }
+// The script's folder serves its resources under their relative names, as the assets folder
+// does; they are looked up when asked for, so a large folder costs nothing. Returns the
+// script's own resource name.
+static std::string UseScriptFolder(std::string const& path) {
+  std::string::size_type const slash = path.rfind('/');
+  std::string const folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  TFile::mLookupFolder = folder.c_str();
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 static void OpenLibraries(lua_State* L) {
@@ -43,12 +36,12 @@ static void SetArguments(lua_State* L, int argc, char** argv) {
   lua_pushliteral(L, "n");
   lua_pushnumber(L, argc - 2);
   lua_rawset(L, -3);
-  lua_settable(L, LUA_GLOBALSINDEX);
+  lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 static int Run(lua_State* L, int argc, char** argv) {
   SetArguments(L, argc, argv);
-  int status = luaL_loadfile(L, argv[1]);
+  int status = luaL_loadfile(L, UseScriptFolder(argv[1]).c_str());
   if (status != 0) return status;
   return lua_pcall(L, 0, 0, 0);
 }
@@ -58,7 +51,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: canopy-lua FILE [ARGS...]\n");
     return 1;
   }
-  AddCurrentFolder();
   lua_State* L = lua_open();
   if (L == nullptr) {
     fprintf(stderr, "canopy-lua: cannot create a script state\n");
