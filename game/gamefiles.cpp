@@ -22,6 +22,8 @@ char const kScoresFile[] = "user:scores.xml";
 constexpr double kCheckedScore = 2000;
 constexpr double kCheckedBank = -5000;
 constexpr long kMaxAutoplaySeconds = 3600;
+// No real save comes near this; a larger file is damaged or planted and is not read.
+constexpr unsigned kMaxSaveSize = 1 << 20;
 
 // The scores checksum key is read here and nowhere else; it is never logged.
 str ScoresPassPhrase()
@@ -124,6 +126,18 @@ bool RecordIsIntact(CTVEncrypt& encrypt, TXmlNode* record)
     return Checksum(encrypt, record) == stored;
 }
 
+// Reads a save's records; a file too large to be a save reads as one whose records are all lost.
+void ParseSave(TXmlNode& records, char const* name)
+{
+    TFile file;
+    if (file.Open(name, eFileReadBinary) && file.Size() > kMaxSaveSize) {
+        WriteDbg("%s is too large to be a save; it is not read", name);
+        return;
+    }
+    file.Close();
+    records.ParseFile(name);
+}
+
 }  // namespace
 
 void LoadOptionsData()
@@ -134,7 +148,7 @@ void LoadOptionsData()
         return;
     // The empty root tag makes no element of its own: the records are the document's children.
     TXmlNode records;
-    records.ParseFile(kOptionsFile);
+    ParseSave(records, kOptionsFile);
     records.ResetChildren();
     unsigned slot = 0;
     str name;
@@ -162,7 +176,7 @@ void LoadHighScore()
     std::fill(Score, Score + kPlayerSlots, kCheckedScore);
     std::fill(BankBalance, BankBalance + kPlayerSlots, kCheckedBank);
     TXmlNode records;
-    records.ParseFile(kScoresFile);
+    ParseSave(records, kScoresFile);
     records.ResetChildren();
     CTVEncrypt encrypt(ScoresPassPhrase().c_str());
     unsigned players = 0;

@@ -2,6 +2,7 @@
 #include "Torvane/runtime/ctvtexture.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <vector>
 
@@ -19,6 +20,8 @@ constexpr int kMaxLinkDepth = 8;
 std::map<str, unsigned> TextureIndices;
 std::vector<std::shared_ptr<CTVTexture>> LoadedTextures;
 str AtlasPages[kAtlasPageCount];
+// Pages that did not load: their entries stay without a texture rather than decode again.
+std::bitset<kAtlasPageCount> FailedPages;
 // Pictures whose links are being read, outermost first: a link back to one of them is a loop.
 std::vector<str> LinkingNames;
 
@@ -47,11 +50,15 @@ std::shared_ptr<CTVTexture> AtlasEntry(str const& name)
 
 void LoadPage(std::shared_ptr<CTVTexture>& entry, str const& name)
 {
-    const str base = AtlasPages[entry->page];
-    if (TFile::Exists(base + "_alpha.png"))
-        entry->texture = TTexture::GetMerged(base + ".jpg", base + "_alpha.png", 0);
-    else
-        entry->texture = TTexture::Get(base + ".jpg", 0);
+    const size_t page = size_t(entry->page);
+    if (!FailedPages[page]) {
+        const str base = AtlasPages[page];
+        if (TFile::Exists(base + "_alpha.png"))
+            entry->texture = TTexture::GetMerged(base + ".jpg", base + "_alpha.png", 0);
+        else
+            entry->texture = TTexture::Get(base + ".jpg", 0);
+        FailedPages[page] = !entry->texture;
+    }
     entry->scale = TVec2(1, 1);
     entry->CalculateInternalSize();
     CTVTexture::GetLinkedTextures(name, entry);
@@ -229,6 +236,7 @@ void LoadAtlas(char const* file)
     TextureIndices.clear();
     for (str& page : AtlasPages)
         page = str();
+    FailedPages.reset();
     atlas->ResetChildren();
     str childName;
     TXmlNode* entry = nullptr;

@@ -253,7 +253,7 @@ void CTVWindow::ClientToScreen(TPoint* p)
     *p = TPoint(ToDesignX(actual.x), ToDesignY(actual.y));
 }
 
-bool CTVWindow::IsChild(TWindow* w) { return IsChildOf(this, CTVWindowRef(w)); }
+bool CTVWindow::IsChild(TWindow* w) { return IsChildOf(this, LatestAt(w)); }
 
 void CTVWindow::SetWindowDepth(TWindow::EDepth d)
 {

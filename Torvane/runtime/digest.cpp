@@ -22,6 +22,8 @@ void WordsFromDigest(const unsigned char digest[16], unsigned& a, unsigned& b, u
 
 CTVEncrypt::CTVEncrypt(const char* passPhrase)
 {
+    if (!passPhrase)
+        passPhrase = "";
     init();
     update(reinterpret_cast<const unsigned char*>(passPhrase), unsigned(std::strlen(passPhrase)));
     finalize();

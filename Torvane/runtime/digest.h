@@ -6,7 +6,8 @@
 // Tamper evidence only, not security: anyone holding the program can recompute the words.
 class CTVEncrypt {
 public:
-    // The key is the MD5 digest of the pass phrase; nothing else of the phrase is kept.
+    // The key is the MD5 digest of the pass phrase; nothing else of the phrase is kept. A null
+    // pass phrase keys as the empty one.
     explicit CTVEncrypt(const char* passPhrase);
 
     // Checksums `length` bytes of the record (0: up to its terminating zero) after XORing

@@ -98,18 +98,18 @@ bool IsChildOf(TWindow* under, CTVWindowRef const& w)
 
 bool IsChild(CTVWindowRef const& w) { return IsChildOf(GetRootWindow(), w); }
 
-bool IsChild(TWindow* w)
+CTVWindowRef LatestAt(TWindow* w)
 {
-    if (!w)
-        return false;
-    auto serial = SerialAt.find(reinterpret_cast<uintptr_t>(w));
-    if (serial == SerialAt.end())
-        return false;
     CTVWindowRef ref;
-    ref.window = w;
-    ref.serial = serial->second;
-    return IsChild(ref);
+    auto serial = w ? SerialAt.find(reinterpret_cast<uintptr_t>(w)) : SerialAt.end();
+    if (serial != SerialAt.end()) {
+        ref.window = w;
+        ref.serial = serial->second;
+    }
+    return ref;
 }
+
+bool IsChild(TWindow* w) { return IsChild(LatestAt(w)); }
 
 void DestroyGameWindow(CTVWindowRef& w)
 {

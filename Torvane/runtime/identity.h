@@ -28,6 +28,9 @@ uint64_t GetWindowSerial(TWindow* w);
 void AdoptChild(TWindow* w, bool animate, TWindow* parent);
 // Whether a window with w's identity lies anywhere under `under`; dangling pointers are safe.
 bool IsChildOf(TWindow* under, CTVWindowRef const& w);
+// The reference of the latest window named at w's address, found without reading *w; empty
+// when no window was ever named there.
+CTVWindowRef LatestAt(TWindow* w);
 // Liveness under the root. The bare pointer form takes the latest serial seen at that address.
 bool IsChild(TWindow* w);
 bool IsChild(CTVWindowRef const& w);

@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/debuglog.h"
+#include "files/directorysearch.h"
 
 namespace {
+
+// mkstemp replaces the six X's with letters and digits.
+char const kTemporaryStem[] = ".save-";
+char const kTemporarySuffix[] = "XXXXXX";
 
 str FolderOf(str const& path) {
     unsigned const slash = path.find('/', str::kBackward);
@@ -45,6 +51,27 @@ bool CopyInto(std::FILE* to, str const& fromPath) {
 
 TDiskFileData::~TDiskFileData() { Close(); }
 
+bool TDiskFileData::IsTemporaryName(str const& name) {
+    size_t const stem = sizeof kTemporaryStem - 1;
+    size_t const suffix = sizeof kTemporarySuffix - 1;
+    char const* text = name.c_str();
+    if (name.length() != stem + suffix || std::strncmp(text, kTemporaryStem, stem) != 0) return false;
+    for (size_t i = stem; i < stem + suffix; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+// A save killed before its rename leaves its temporary behind; the next start removes it.
+void TDiskFileData::RemoveTemporaries(str const& folder) {
+    if (folder.length() == 0) return;
+    TDirectorySearch search(folder.c_str());
+    str name;
+    while (search.GetNextFile(&name, nullptr)) {
+        if (IsTemporaryName(name)) unlink((folder + '/' + name).c_str());
+    }
+}
+
 bool TDiskFileData::Open(str path, eFileMode mode) {
     Close();
     if (path.length() == 0) return false;
@@ -64,7 +91,7 @@ bool TDiskFileData::Open(str path, eFileMode mode) {
 // The temporary file lies in the target's folder so the final rename cannot cross file systems.
 bool TDiskFileData::OpenTemporary(str const& path, bool append) {
     str const folder = FolderOf(path);
-    str pattern = folder + "/.save-XXXXXX";
+    str pattern = folder + "/" + kTemporaryStem + kTemporarySuffix;
     std::string name = pattern.c_str();
     int const fd = mkstemp(name.data());
     if (fd < 0) return false;

@@ -19,6 +19,11 @@ public:
     bool AtEOF() override;
     bool Failed() override;
 
+    // Whether a file name is that of a save's temporary file.
+    static bool IsTemporaryName(str const& name);
+    // Removes the temporary files that unfinished saves left in a folder.
+    static void RemoveTemporaries(str const& folder);
+
 private:
     bool OpenTemporary(str const& path, bool append);
     bool Commit();

@@ -56,8 +56,9 @@ TFile::~TFile() = default;
 
 str TFile::TranslateResource(str name, bool check) {
     name.downcase();
+    // An exclusion read after a scan still hides what that scan entered.
     auto const known = mResourceMap.find(name);
-    if (known != mResourceMap.end()) return known->second;
+    if (known != mResourceMap.end() && !mIgnoredFiles.count(name)) return known->second;
 
     if (StartsWith(name, "::")) {
         str const rest = name.substr(2);
@@ -139,7 +140,7 @@ void ScanFolder(str const& folder, str const& prefix, int depth) {
         str lowerName = name;
         lowerName.downcase();
         str const key = stem + lowerName;
-        if (TFile::mIgnoredFiles.count(key)) continue;
+        if (TFile::mIgnoredFiles.count(key) || TDiskFileData::IsTemporaryName(name)) continue;
         str const path = folder + '/' + name;
         if (!isFolder) {
             TFile::mResourceMap[key] = path;

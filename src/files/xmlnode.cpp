@@ -170,7 +170,7 @@ void TXmlNode::Parse(TGetChar* source) {
             if (!quoted) return;
             continue;
         }
-        if (token.c_str()[0] != '<' || leading || quoted) {
+        if (token.c_str()[0] != '<' || leading) {
             OnContent(token, length);
             continue;
         }
@@ -199,10 +199,12 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
         bool quoted = false;
         bool leading = false;
         int length = 0;
-        str const token = ksGetToken(source, &quoted, &leading, &length);
+        str const token = state == kAfterEquals ? ksGetValueToken(source, &quoted, &leading, &length)
+                                                : ksGetToken(source, &quoted, &leading, &length);
         if (length == 0 && !quoted) return child;
-        bool const plain = !quoted && !leading;
-        if (plain && IsMark(token, length, '>')) {
+        // A quoted value is kept whole, even when it is a lone > or =.
+        bool const value = state == kAfterEquals && quoted;
+        if (!leading && !value && IsMark(token, length, '>')) {
             if (pending.c_str()[0] == '/' || pending.c_str()[0] == '?' || special) {
                 OnEndTag(token);
                 return nullptr;
@@ -211,7 +213,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
         }
         switch (state) {
             case kBeforeName:
-                if (plain && token.c_str()[0] == '/') {
+                if (!leading && token.c_str()[0] == '/') {
                     *closing = true;
                     OnEndTag(token);
                 } else {
@@ -221,7 +223,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* closing) {
                 state = kInTag;
                 break;
             case kInTag:
-                if (plain && IsMark(token, length, '=')) {
+                if (!leading && IsMark(token, length, '=')) {
                     state = kAfterEquals;
                 } else {
                     pending = token;

@@ -44,10 +44,9 @@ str MakeToken(std::string const& token, int length) {
     return str(token.data(), (unsigned long)length);
 }
 
-}  // namespace
-
+// With apostrophes set, a token may also stand between apostrophes, as attribute values may.
 template <class Source>
-str GetToken(Source* source, bool* quoted, bool* leading, int* length) {
+str GetToken(Source* source, bool apostrophes, bool* quoted, bool* leading, int* length) {
     static std::string token;
     Unit unit;
     token.clear();
@@ -62,18 +61,20 @@ str GetToken(Source* source, bool* quoted, bool* leading, int* length) {
         return str();
     }
     bool stoppedAtClose = false;
+    int closingQuote = 0;
     if (IsMark(c)) {
         token.assign(unit.bytes, unit.count);
     } else {
-        if (c == '"') {
+        if (c == '"' || (apostrophes && c == '\'')) {
             *quoted = true;
+            closingQuote = c;
         } else {
             token.assign(unit.bytes, unit.count);
         }
         for (;;) {
             c = ReadUnit(source, unit);
             if (c < 0) break;
-            if (*quoted && c == '"') break;
+            if (*quoted && c == closingQuote) break;
             if (!*quoted && (IsSpace(c) || IsMark(c))) {
                 source->UngetChar(c);
                 stoppedAtClose = c == '>';
@@ -95,10 +96,20 @@ str GetToken(Source* source, bool* quoted, bool* leading, int* length) {
     return MakeToken(token, *length);
 }
 
-str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
+str GetAnyToken(TGetChar* source, bool apostrophes, bool* quoted, bool* leading, int* length) {
     // Documents are read from memory; calling that source directly saves a virtual call a byte.
     if (typeid(*source) == typeid(TGetCharString)) {
-        return GetToken(static_cast<TGetCharString*>(source), quoted, leading, length);
+        return GetToken(static_cast<TGetCharString*>(source), apostrophes, quoted, leading, length);
     }
-    return GetToken(source, quoted, leading, length);
+    return GetToken(source, apostrophes, quoted, leading, length);
+}
+
+}  // namespace
+
+str ksGetToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
+    return GetAnyToken(source, false, quoted, leading, length);
+}
+
+str ksGetValueToken(TGetChar* source, bool* quoted, bool* leading, int* length) {
+    return GetAnyToken(source, true, quoted, leading, length);
 }

@@ -351,18 +351,22 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
     ResetUnpack();
 }
 
-// Fills go through the scratch buffer with blending off, so the colour's alpha is stored as given.
+// Fills are clipped to the surface and go through the scratch buffer with blending off, so the
+// colour's alpha is stored as given.
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color)
 {
     Set(kOpaque, false);
     TColor c = color;
     if (!Has(kAlpha))
         c.a = 1;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, int(surfaceWidth));
+    bottom = std::min(bottom, int(surfaceHeight));
     if (Has(kInMemory)) {
         TColor32 value(c);
-        int r = std::min(right, int(surfaceWidth)), b = std::min(bottom, int(surfaceHeight));
-        for (int y = std::max(top, 0); y < b; ++y)
-            for (int x = std::max(left, 0); x < r; ++x)
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
                 mMemoryPixels[size_t(y) * surfaceWidth + x] = value;
         return;
     }

@@ -37,6 +37,7 @@ public:
     void CloseRequested();
     // Returns the previous setting.
     bool EnableStringTable(bool enable);
+    bool StringTableEnabled() const { return mStringTable; }
     // Starts the function under the argument on top of the stack as the script's coroutine;
     // refused while a script is suspended.
     bool InjectFunction() override;

@@ -7,6 +7,7 @@
 #include "core/assetmanager.h"
 #include "core/config.h"
 #include "core/timer.h"
+#include "files/diskfile.h"
 #include "files/file.h"
 #include "files/stringtable.h"
 #include "files/xmlnode.h"
@@ -104,6 +105,7 @@ TPlatform::TPlatform(TPlatformData* data)
     TFile::mDesktopDir = mData->mDesktopDir;
     if (GetConfig(kFirstPeek, "").to_int() != 0)
         TFile::mFirstPeek = true;
+    TDiskFileData::RemoveTemporaries(TFile::mUserDir);
     TFile::ScanForResources();
     if (mData->mStringTable->LoadStringTable("strings.xml"))
         mData->mWindowManager->EnableStringTable(true);

@@ -84,10 +84,7 @@ str TText::TranslateLabel(str const& label)
     if (label.length() == 0)
         return label;
     TWindowManager* manager = TWindowManager::GetInstance();
-    bool lookUp = manager && manager->EnableStringTable(true);
-    if (manager)
-        manager->EnableStringTable(lookUp);
-    if (!lookUp)
+    if (!manager || !manager->StringTableEnabled())
         return label;
     if (label.c_str()[0] == '#')
         return str(label.c_str() + 1);

@@ -89,6 +89,11 @@ bool TWindowManager::EnableStringTable(bool enable)
     return mScript ? mScript->EnableStringTable(enable) : false;
 }
 
+bool TWindowManager::StringTableEnabled() const
+{
+    return mScript && mScript->StringTableEnabled();
+}
+
 TModalWindow* TWindowManager::GetTopModalWindow() const
 {
     return mModalStack.empty() ? nullptr : mModalStack.back();

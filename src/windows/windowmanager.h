@@ -37,6 +37,7 @@ public:
     // Takes the script; it becomes a task of the platform's task list.
     void AttachWindowScript(TWindowScript* script);
     bool EnableStringTable(bool enable);
+    bool StringTableEnabled() const;
 
     TScreen* GetScreen() const { return mScreen; }
     void SetScreen(TScreen* screen);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/diskfile.h"
 #include "files/file.h"
 #include "platform/platform.h"
 #include "support/filesystemfixture.h"
@@ -82,6 +83,20 @@ TEST_F(FileTest, ExclusionListsHideFilesAndFolders) {
         EXPECT_EQ(!TFile::Exists("a.png"), c.aHidden) << c.list;
         EXPECT_EQ(!TFile::Exists("sub/b.png"), c.bHidden) << c.list;
     }
+}
+
+TEST_F(FileTest, FirstPeekExclusionsHideWhatTheFirstScanEntered) {
+    mRoot.Write("assets/a.png", "a");
+    mRoot.Write("assets/b.png", "b");
+    mRoot.Write("firstpeek.txt", "a.png");
+    // The platform scans once before the settings tell it to peek, then again.
+    TFile::ScanForResources();
+    TFile::mFirstPeek = true;
+    TFile::ScanForResources();
+    EXPECT_FALSE(TFile::Exists("a.png"));
+    EXPECT_EQ(Translate("assets/a.png"), "");
+    EXPECT_EQ(ReadResource("A.png"), "<closed>");
+    EXPECT_EQ(ReadResource("b.png"), "b");
 }
 
 TEST_F(FileTest, OversizedListExcludesNothingAndClearingKeepsLaterNames) {
@@ -212,6 +227,25 @@ TEST_F(FileTest, SaveReplacesTheFileOnlyWhenComplete) {
         ++entries;
     }
     EXPECT_EQ(entries, 1) << "the temporary file was left behind";
+}
+
+TEST_F(FileTest, TemporariesOfUnfinishedSavesAreNoResourcesAndAreRemoved) {
+    std::string const user = mRoot.Path() + "/user";
+    char const* const temporaries[] = {".save-Ab12Cd", ".save-000000"};
+    char const* const others[] = {"scores.xml", ".save-Ab12C", ".save-Ab12Cde", ".save-Ab-2Cd", "save-Ab12Cd"};
+    for (char const* name : temporaries) mRoot.Write(std::string("user/") + name, "half a save");
+    for (char const* name : others) mRoot.Write(std::string("user/") + name, "kept");
+    mRoot.Write("assets/.save-Ab12Cd", "half a save");
+    TFile::mUserDir = user.c_str();
+    TFile::ScanForResources();
+    EXPECT_EQ(TFile::mResourceMap.count(str("user:.save-ab12cd")), 0u);
+    EXPECT_EQ(TFile::mResourceMap.count(str(".save-ab12cd")), 0u);
+    EXPECT_EQ(TFile::mResourceMap.count(str("user:scores.xml")), 1u);
+
+    TDiskFileData::RemoveTemporaries(TFile::mUserDir);
+    for (char const* name : temporaries) EXPECT_FALSE(mRoot.Exists(std::string("user/") + name)) << name;
+    for (char const* name : others) EXPECT_TRUE(mRoot.Exists(std::string("user/") + name)) << name;
+    TDiskFileData::RemoveTemporaries(str());
 }
 
 TEST_F(FileTest, GetNextFileWalksOnePrefix) {

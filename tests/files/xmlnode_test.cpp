@@ -27,6 +27,31 @@ std::string ChildNames(TXmlNode* node) {
     return names;
 }
 
+// The written text with every run of white space made one blank: the whole tree on one line.
+std::string Outline(TXmlNode& node) {
+    std::string flat;
+    for (char c : Text(node.AsString())) {
+        bool const space = c == ' ' || c == '\n';
+        if (!space || flat.empty() || flat.back() != ' ') flat += space ? ' ' : c;
+    }
+    return flat;
+}
+
+struct OutlineCase {
+    char const* in;
+    char const* outline;
+};
+
+// Each text reads as the outline, and what the writer makes of it reads back the same.
+void ExpectOutlines(std::initializer_list<OutlineCase> cases) {
+    for (OutlineCase const& c : cases) {
+        auto document = ParseText(c.in);
+        EXPECT_EQ(Outline(*document), c.outline) << c.in;
+        auto again = ParseText(Text(document->AsString()));
+        EXPECT_EQ(Outline(*again), c.outline) << c.in;
+    }
+}
+
 char const kPlayerText[] =
         "<>\n"
         "    <player\n"
@@ -121,6 +146,32 @@ TEST(XmlNodeTest, TagsSpecialTagsAndEmptyElements) {
     EXPECT_FALSE(a->GetChild("b")->HasChildren());
     EXPECT_EQ(Text(a->GetChild("c")->GetAttribute("k")), "1");
     EXPECT_EQ(Text(document->GetContent()), "after");
+}
+
+TEST(XmlNodeTest, QuotedTokensKeepTheMeaningOfTheirMarks) {
+    ExpectOutlines({
+            {"<a>\"<\" b></a>", "<> <a> <b> </b> </a> </> "},
+            {"<a k \"=\" 5></a>", "<> <a k=5> </a> </> "},
+            {"<a k \">\" b</a>", "<> <a> b </a> </> "},
+            {"<a><\"/a\">tail</a>", "<> tail <a> </a> </> "},
+            {"<a k=\">\" j=\"=\" e=\"\"></a>", "<> <a k=\"&gt;\" j=\"=\" e=\"\"> </a> </> "},
+            {"<a>&lt;b \"x\"</a>", "<> <a> &lt;b x </a> </> "},
+    });
+}
+
+TEST(XmlNodeTest, ApostrophesQuoteAttributeValuesOnly) {
+    ExpectOutlines({
+            {"<a link='x'></a>", "<> <a link=\"x\"> </a> </> "},
+            {"<a v='say \"hi\" > = b' w=\"it's\"></a>",
+             "<> <a v=\"say &quot;hi&quot; &gt; = b\" w=\"it&apos;s\"> </a> </> "},
+            {"<a v=''></a>", "<> <a v=\"\"> </a> </> "},
+            {"<a>'tis <b/> it's</a>", "<> <a> &apos;tis it&apos;s <b> </b> </a> </> "},
+            {"<a 'k'=1></a>", "<> <a &apos;k&apos;=1> </a> </> "},
+    });
+    auto document = ParseText("<a link='x'></a>");
+    bool quoted = false;
+    EXPECT_EQ(Text(document->GetChild("a")->GetAttribute("link", &quoted)), "x");
+    EXPECT_TRUE(quoted);
 }
 
 TEST(XmlNodeTest, NestingBeyondTheLimitEndsTheDocument) {

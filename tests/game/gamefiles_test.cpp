@@ -150,6 +150,41 @@ TEST_F(OptionsTest, DamagedFilesLoadWithoutHarm)
     }
 }
 
+TEST_F(OptionsTest, SavesTooLargeToBeRealAreRefusedAsCorruptWithALogLine)
+{
+    constexpr size_t kLimit = 1 << 20;
+    std::strcpy(PlayerName[0], "Ann");
+    Score[0] = 7777;
+    PlayerHighScores[0] = 10;
+    ValidScores = 1;
+    SaveOptionsData();
+    SaveHighScores();
+    std::string const options = UserFile("options.xml");
+    std::string const scores = UserFile("scores.xml");
+
+    struct Case {
+        size_t size;
+        bool read;
+    };
+    for (Case const c : {Case{kLimit, true}, Case{kLimit + 1, false}}) {
+        SCOPED_TRACE(c.size);
+        // White space after the document leaves every record intact.
+        WriteUserFile("options.xml", options + std::string(c.size - options.size(), ' '));
+        WriteUserFile("scores.xml", scores + std::string(c.size - scores.size(), ' '));
+        ResetGameState();
+        testing::internal::CaptureStderr();
+        LoadOptionsData();
+        LoadHighScore();
+        std::string const log = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(PlayerName[0], c.read ? "Ann" : "Player");
+        EXPECT_EQ(Score[0], c.read ? 7777 : 2000);
+        EXPECT_EQ(BankBalance[0], -5000);
+        EXPECT_EQ(ValidScores, c.read ? 1u : 0u);
+        EXPECT_EQ(log.find("user:options.xml is too large") != std::string::npos, !c.read) << log;
+        EXPECT_EQ(log.find("user:scores.xml is too large") != std::string::npos, !c.read) << log;
+    }
+}
+
 TEST_F(ScoresTest, ScoresBanksAndHighScoresSurviveARoundTrip)
 {
     for (unsigned slot = 0; slot < kPlayerSlots; ++slot) {

@@ -89,6 +89,25 @@ TEST_F(TextureTest, FillsStoreTheColourWithBlendingOff)
     EXPECT_EQ(TexturePixel(*opaque, 1, 1), (TRgba{255, 0, 0, 255}));
 }
 
+TEST_F(TextureTest, FillsPartlyOutsideTheSurfaceFillWhatLiesInside)
+{
+    struct Case {
+        TURect fill;
+        int insideX, insideY, outsideX, outsideY;
+    } const cases[] = {
+        {TURect(10, 12, 40, 30), 15, 15, 9, 15},
+        {TURect(-5, -5, 4, 3), 0, 0, 4, 2},
+        {TURect(-5, 6, 40, 7), 15, 6, 15, 7},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fill.left << "," << c.fill.top << "-" << c.fill.right << "," << c.fill.bottom);
+        std::shared_ptr<TTexture> t = TTexture::Create(16, 16, true);
+        renderer->FillRect(c.fill, TColor(0, 0, 1, 1), t);
+        EXPECT_EQ(TexturePixel(*t, c.insideX, c.insideY), (TRgba{0, 0, 255, 255}));
+        EXPECT_EQ(TexturePixel(*t, c.outsideX, c.outsideY), (TRgba{0, 0, 0, 0}));
+    }
+}
+
 TEST_F(TextureTest, ColourKeyMakesMagentaTransparentAndTheRestOpaque)
 {
     std::shared_ptr<TTexture> t = MakeTexture(2, 1, true, [](int x, int) {

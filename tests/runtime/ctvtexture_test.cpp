@@ -105,6 +105,28 @@ TEST_F(CTVTextureTest, SkippedEntriesAreNotInTheAtlas)
     EXPECT_FALSE(CTVTexture::Get("comment"));
 }
 
+TEST_F(CTVTextureTest, APageThatDoesNotLoadIsDecodedOnce)
+{
+    AddFile("atlas/atlas_page_2.jpg", [] { return Text("not a picture"); });
+    AddFile("broken.atlas.xml", [] { return Text(
+        "<atlas pageWidth=\"64\" pageHeight=\"64\" textures=\"2\">"
+        "<texture name=\"left\" x=\"0\" y=\"0\" page=\"2\" width=\"8\" height=\"8\"/>"
+        "<texture name=\"right\" x=\"8\" y=\"0\" page=\"2\" width=\"8\" height=\"8\"/>"
+        "</atlas>"); });
+    LoadAtlas("broken.atlas.xml");
+    testing::internal::CaptureStderr();
+    for (char const* name : {"left", "right", "left", "right"}) {
+        std::shared_ptr<CTVTexture> entry = CTVTexture::Get(name);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_FALSE(entry->texture) << name;
+        EXPECT_EQ(entry->GetWidth(), 0u) << name;
+    }
+    std::string const log = testing::internal::GetCapturedStderr();
+    size_t const first = log.find("atlas_page_2.jpg not loaded");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("atlas_page_2.jpg not loaded", first + 1), std::string::npos) << log;
+}
+
 TEST_F(CTVTextureTest, AnAlphaPageIsMerged)
 {
     std::shared_ptr<CTVTexture> glow = CTVTexture::Get("glow");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "Torvane/runtime/framebracket.h"
@@ -274,6 +275,22 @@ TEST_F(CTVWindowTest, MemberIsChildSearchesItsOwnSubtree)
     EXPECT_EQ(child, nullptr);
     EXPECT_FALSE(IsChild(childRef));
     EXPECT_TRUE(IsChild(parent));
+}
+
+TEST_F(CTVWindowTest, MemberIsChildDoesNotReadAGoneWindow)
+{
+    CTVWindow* parent = new CTVWindow;
+    AdoptChild(parent, false, nullptr);
+    TWindow* child = new PlacedWindow;
+    AdoptChild(child, false, parent);
+    EXPECT_TRUE(parent->IsChild(child));
+    TWindow* gone = child;
+    DestroyGameWindow(&gone);
+    manager->ClearDestroyedWindows();
+    // What a freed window's memory may hold once it is reused.
+    std::memset(gPlace, 0xA5, sizeof gPlace);
+    EXPECT_FALSE(parent->IsChild(child));
+    EXPECT_FALSE(parent->IsChild(reinterpret_cast<TWindow*>(gPlace + 8)));
 }
 
 }  // namespace

@@ -91,3 +91,13 @@ TEST(CTVEncrypt, IsRepeatableAndLeavesTheRecordUnchanged)
     other.Encrypt(record.c_str(), a3, b3, c3, d3);
     EXPECT_NE(Hex(a1, b1, c1, d1), Hex(a3, b3, c3, d3));
 }
+
+TEST(CTVEncrypt, ANullPassPhraseKeysAsTheEmptyOne)
+{
+    CTVEncrypt none(nullptr);
+    CTVEncrypt empty("");
+    unsigned a, b, c, d, e, f, g, h;
+    none.Encrypt("record", a, b, c, d);
+    empty.Encrypt("record", e, f, g, h);
+    EXPECT_EQ(Hex(a, b, c, d), Hex(e, f, g, h));
+}

@@ -56,6 +56,7 @@ TEST_F(TextTest, LabelsAreLookedUpUnlessLiteral)
     for (Case const& c : cases) {
         bool previous = mManager->EnableStringTable(c.lookUp);
         TText* text = AddText(c.label);
+        EXPECT_EQ(mManager->StringTableEnabled(), c.lookUp) << c.label;
         mManager->EnableStringTable(previous);
         EXPECT_STREQ(text->GetText().c_str(), c.shown) << c.label << " " << c.lookUp;
     }
