@@ -1,11 +1,14 @@
 // "user:gameData.dat" from arbitrary bytes, read into both gambles and written back; and the
-// same bytes as each gamble's history block.
-#include <stdlib.h>
+// same bytes as each gamble's history block. An input whose first byte is even is padded or cut
+// to the file's one valid size, so most inputs reach the decoders.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,20 +20,32 @@
 
 namespace {
 
-// In memory where there is a memory file system: every save waits for the disk.
+// In memory where there is a memory file system, as every save waits for the disk; removed at exit.
+char sUserFolder[64];
+
+void RemoveUserFolder() { std::filesystem::remove_all(sUserFolder); }
+
 std::string UserFolder()
 {
-    static std::string folder = [] {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-gamedata-XXXXXX" : "/tmp/fuzz-gamedata-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return folder;
+    if (sUserFolder[0] == 0) {
+        char const* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::snprintf(sUserFolder, sizeof sUserFolder, "%s/fuzz-gamedata-XXXXXX", base);
+        if (!mkdtemp(sUserFolder))
+            __builtin_trap();
+        std::atexit(RemoveUserFolder);
+    }
+    return sUserFolder;
 }
+
+constexpr size_t kGameDataSize = 8468;
 
 void WriteFile(std::string const& path, uint8_t const* data, size_t size)
 {
+    std::vector<uint8_t> bytes(data, data + size);
+    if (size != 0 && data[0] % 2 == 0)
+        bytes.resize(kGameDataSize);
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
 }
