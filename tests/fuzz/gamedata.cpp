@@ -20,21 +20,16 @@
 
 namespace {
 
-// In memory where there is a memory file system, as every save waits for the disk; removed at exit.
-char sUserFolder[64];
-
-void RemoveUserFolder() { std::filesystem::remove_all(sUserFolder); }
-
-std::string UserFolder()
+// A user folder for one input, in memory where there is a memory file system, as every save waits
+// for the disk.
+std::string MakeUserFolder()
 {
-    if (sUserFolder[0] == 0) {
-        char const* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::snprintf(sUserFolder, sizeof sUserFolder, "%s/fuzz-gamedata-XXXXXX", base);
-        if (!mkdtemp(sUserFolder))
-            __builtin_trap();
-        std::atexit(RemoveUserFolder);
-    }
-    return sUserFolder;
+    char const* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "%s/fuzz-gamedata-XXXXXX", base);
+    if (!mkdtemp(folder))
+        __builtin_trap();
+    return folder;
 }
 
 constexpr size_t kGameDataSize = 8468;
@@ -66,8 +61,9 @@ void DecodeBlock(Model& model, uint8_t const* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    TFile::mUserDir = UserFolder().c_str();
-    WriteFile(UserFolder() + "/gamedata.dat", data, size);
+    std::string const folder = MakeUserFolder();
+    TFile::mUserDir = folder.c_str();
+    WriteFile(folder + "/gamedata.dat", data, size);
     auto doubleUp = std::make_unique<DoubleUpModel>();
     auto roulette = std::make_unique<RouletteModel>();
     LoadGameData(doubleUp.get(), roulette.get());
@@ -77,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     DecodeBlock(*doubleUp, data, size);
     DecodeBlock(*roulette, data, size);
     TFile::ShutDownFileSystem();
+    std::filesystem::remove_all(folder);
     return 0;
 }
