@@ -12,6 +12,10 @@
 
 namespace {
 
+// Chunks libpng would read whole into memory of the size they claim, which no picture shown needs:
+// text, palette suggestions, calibrations, Exif and ICC profiles. They are skipped unread.
+png_byte const kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf\0iCCP";
+
 // State of one load; libpng's error callback jumps back to the recovery point with it.
 struct TPngLoad {
     TImageReader reader;
@@ -69,6 +73,7 @@ void Decode(TPngLoad& load, int* width, int* height, int* side, int* alpha)
     png_set_read_fn(load.png, &load, png_read_data);
     png_set_sig_bytes(load.png, 8);
     png_set_user_limits(load.png, kMaxImageSide, kMaxImageSide);
+    png_set_keep_unknown_chunks(load.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, sizeof kSkippedChunks / 5);
     png_read_info(load.png, load.info);
     int colorType = png_get_color_type(load.png, load.info);
     int hasAlpha = RequestTransforms(load.png, load.info);

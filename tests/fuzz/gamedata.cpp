@@ -1,11 +1,14 @@
 // "user:gameData.dat" from arbitrary bytes, read into both gambles and written back; and the
-// same bytes as each gamble's history block.
-#include <stdlib.h>
+// same bytes as each gamble's history block. An input whose first byte is even is padded or cut
+// to the file's one valid size, so most inputs reach the decoders.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,20 +20,27 @@
 
 namespace {
 
-// In memory where there is a memory file system: every save waits for the disk.
-std::string UserFolder()
+// A user folder for one input, in memory where there is a memory file system, as every save waits
+// for the disk.
+std::string MakeUserFolder()
 {
-    static std::string folder = [] {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-gamedata-XXXXXX" : "/tmp/fuzz-gamedata-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
+    char const* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "%s/fuzz-gamedata-XXXXXX", base);
+    if (!mkdtemp(folder))
+        __builtin_trap();
     return folder;
 }
 
+constexpr size_t kGameDataSize = 8468;
+
 void WriteFile(std::string const& path, uint8_t const* data, size_t size)
 {
+    std::vector<uint8_t> bytes(data, data + size);
+    if (size != 0 && data[0] % 2 == 0)
+        bytes.resize(kGameDataSize);
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
 }
@@ -51,8 +61,9 @@ void DecodeBlock(Model& model, uint8_t const* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    TFile::mUserDir = UserFolder().c_str();
-    WriteFile(UserFolder() + "/gamedata.dat", data, size);
+    std::string const folder = MakeUserFolder();
+    TFile::mUserDir = folder.c_str();
+    WriteFile(folder + "/gamedata.dat", data, size);
     auto doubleUp = std::make_unique<DoubleUpModel>();
     auto roulette = std::make_unique<RouletteModel>();
     LoadGameData(doubleUp.get(), roulette.get());
@@ -62,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     DecodeBlock(*doubleUp, data, size);
     DecodeBlock(*roulette, data, size);
     TFile::ShutDownFileSystem();
+    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -8,6 +8,9 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 void Decode(const TBytes& file, TDecoded& out)
@@ -172,6 +175,38 @@ TEST(PngDecode, BadFilesFailWithNullPixels)
         EXPECT_EQ(d.pixels, nullptr);
         EXPECT_FALSE(d.error.empty());
     }
+}
+
+// Reads a file held in memory and remembers the largest read asked for.
+struct TWatchedReader {
+    const TBytes& data;
+    size_t position = 0;
+    size_t largest = 0;
+
+    static size_t Read(void* handle, void* buffer, size_t count)
+    {
+        auto* reader = static_cast<TWatchedReader*>(handle);
+        reader->largest = std::max(reader->largest, count);
+        size_t n = std::min(count, reader->data.size() - reader->position);
+        std::memcpy(buffer, reader->data.data() + reader->position, n);
+        reader->position += n;
+        return n;
+    }
+};
+
+TEST(PngDecode, AChunkDeclaredHugeIsRefusedBeforeItsMemoryIsTaken)
+{
+    // A 4 x 2 palette header, a damaged chunk, then a palette suggestion that claims 1.9 GB.
+    TBytes file = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                   0, 0, 0, 4, 0, 0, 0, 2, 2, 3, 0, 0, 0, 0x02, 0xc6, 0x95, 0xf0, 0, 0, 0, 4};
+    file.insert(file.end(), 17, 's');
+    file.insert(file.end(), {'P', 'L', 'T', 'E', 0x01, 'I', 'E', 'N', 0xae, 'B', 0x60, 0x82});
+    TWatchedReader reader{file};
+    TDecoded d;
+    d.ok = PngLoadImage(TImageReader{TWatchedReader::Read, &reader}, &d.pixels, &d.width, &d.height, &d.side,
+                        &d.alpha, &d.channels, &d.error);
+    EXPECT_FALSE(d.ok);
+    EXPECT_LT(reader.largest, size_t(1) << 20);
 }
 
 }  // namespace
