@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -21,10 +22,12 @@
 #include "game/gamescreen.h"
 #include "game/gamestart.h"
 #include "game/menu.h"
+#include "game/options.h"
 #include "game/pays.h"
 #include "game/scores.h"
 #include "game/shelldialogs.h"
 #include "game/spin.h"
+#include "game/tutorial.h"
 #include "menuflowfixture.h"
 
 namespace {
@@ -46,6 +49,13 @@ protected:
         Click(kPlayX, kPlayY);
         ASSERT_FALSE(MainMenuShown());
         ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
+    }
+    void ClickCentreOf(TWindow* window)
+    {
+        ASSERT_TRUE(window);
+        TRect r;
+        window->GetWindowRect(&r);
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 };
 
@@ -280,6 +290,60 @@ TEST_F(MenuFlow, AttractLoopShowsTheHighScoresAfterSevenIdleSecondsAndInputHolds
     Run(5000);
     EXPECT_FALSE(CreditsShown());
     EXPECT_LT(RunUntil(CreditsShown), 2500u);
+}
+
+// A screen the player opens and closes again and again from the menu, by the clicks and keys a
+// player uses.
+struct RepeatableScreen {
+    char const* name;
+    bool (*shown)();
+    std::function<void()> open, close;
+};
+
+// What a screen leaves behind when it has gone (a trap, a pressed or hovered window, a listener)
+// must not take the clicks meant for the next one.
+TEST_F(MenuFlow, EveryRepeatableScreenOpensAndClosesAgainFromItsOwnClicks)
+{
+    constexpr int kP = 'P', kEsc = 27, kF2 = 113;
+    const RepeatableScreen screens[] = {
+        {"high scores", HighScoresShown, [this] { Click(577, 443); }, [this] { Click(392, 547); }},
+        {"options", OptionsShown, [this] { Click(414, 453); }, [this] { Click(584, 497); }},
+        {"rules", RulesShown, [this] { Click(218, 497); }, [this] { Click(725, 546); }},
+        {"shortcuts", ShortcutsShown, [] { PressFunctionKey(kF2); }, [this] { Click(120, 520); }},
+        {"quit question", QuitQuestionShown, [] { ReleaseKey(kEsc); }, [this] { Click(402, 211); }},
+        {"credits", CreditsShown, [] { CreditsClick(); }, [this] { Click(400, 300); }},
+        {"tutorial", TutorialCardShown, [this] { Click(428, 511); }, [this] { ClickCentreOf(CloseTutorial); }},
+        {"pause", PauseShown, [] { ReleaseKey(kP); }, [] { ReleaseKey(kP); }},
+    };
+    StartToMenu();
+    for (int round = 0; round < 2; ++round)
+        for (RepeatableScreen const& screen : screens) {
+            screen.open();
+            ASSERT_LT(RunUntil(screen.shown, 3000), 3000u) << screen.name << ", round " << round;
+            Run(3000);
+            screen.close();
+            ASSERT_LT(RunUntil([&] { return !screen.shown(); }, 3000), 3000u) << screen.name << ", round " << round;
+            Run(2000);
+        }
+}
+
+// Left alone, the menu brings up the table and then the credits over it; once a click has closed
+// the credits, the table's own button closes it.
+TEST_F(MenuFlow, TheTablesBackButtonWorksAfterTheAttractLoopsCreditsWereClickedAway)
+{
+    StartToMenu();
+    Hover(400, 100);
+    ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
+    ASSERT_LT(RunUntil(CreditsShown, 12000), 12000u);
+    Run(3000);
+    Click(392, 547);
+    EXPECT_FALSE(CreditsShown());
+    EXPECT_TRUE(HighScoresShown());
+    Run(2000);
+    Click(392, 547);
+    EXPECT_FALSE(HighScoresShown());
+    EXPECT_LT(RunUntil([] { return CountNamed("HighScoresBack") + CountNamed("CreditsBackground") == 0; }, 3000),
+              3000u);
 }
 
 }  // namespace
