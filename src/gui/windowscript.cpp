@@ -4,18 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config.h"
+#include "core/timer.h"
 #include "files/stringtable.h"
 #include "gui/luamessage.h"
+#include "gui/xsellwindow.h"
 #include "linux/flashhost.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "windows/button.h"
 #include "windows/image.h"
 #include "windows/modalwindow.h"
 #include "windows/text.h"
 #include "windows/textedit.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 
 extern char const gScreenInit[];
@@ -25,8 +28,8 @@ namespace {
 
 bool ClipboardString(str text)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform && platform->StringToClipboard(text);
+    TWindowHost* host = TWindowHost::GetInstance();
+    return host && host->StringToClipboard(text);
 }
 
 TMessage* CreateNamedMessage(int type, str text)
@@ -36,7 +39,7 @@ TMessage* CreateNamedMessage(int type, str text)
 
 }  // namespace
 
-TWindowScript::TWindowScript(lua_State* L) : TScript(L)
+TWindowScript::TWindowScript(lua_State* L) : TWindowManagerScript(L)
 {
     RegisterGlobals();
     AddWindowType("Bitmap", TImage::ClassId());
@@ -46,6 +49,7 @@ TWindowScript::TWindowScript(lua_State* L) : TScript(L)
     AddWindowType("Window", TWindow::ClassId());
     CreateMessageMetatable(mState);
     RunGuiScript();
+    AddWindowType("XSellWindow", TXSellWindow::ClassId());
 }
 
 TWindowScript::~TWindowScript()
@@ -66,9 +70,9 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetCommand", this, &TWindowScript::SetCommand);
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
-    LPCD::Register(L, "GetTimer", &TPlatform::Timer);
-    LPCD::Register(L, "GetConfig", &TPlatform::GetConfig);
-    LPCD::Register(L, "IsEnabled", &TPlatform::IsEnabled);
+    LPCD::Register(L, "GetTimer", &TTimer::Now);
+    LPCD::Register(L, "GetConfig", &TConfig::GetConfig);
+    LPCD::Register(L, "IsEnabled", &TConfig::IsEnabled);
     LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
     LPCD::Register(L, "EnableWindow", this, &TWindowScript::EnableWindow);
     LPCD::Register(L, "GetButtonToggleState", this, &TWindowScript::GetButtonToggleState);
@@ -298,8 +302,8 @@ void TWindowScript::StopMovie()
 
 str TWindowScript::LookupString(str id, str p1, str p2, str p3, str p4, str p5)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    if (!platform || !platform->GetStringTable())
+    TWindowHost* host = TWindowHost::GetInstance();
+    if (!host || !host->GetStringTable())
         return str();
-    return platform->GetStringTable()->GetString(id, p1, p2, p3, p4, p5);
+    return host->GetStringTable()->GetString(id, p1, p2, p3, p4, p5);
 }

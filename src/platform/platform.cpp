@@ -88,6 +88,7 @@ void MergeStringTables(TStringTable* table, str const& folder)
 TPlatform::TPlatform(TPlatformData* data)
 {
     mPlatform = this;
+    SetInstance(this);
     InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
@@ -136,6 +137,7 @@ TPlatform::~TPlatform()
     mData->mVecDraw = nullptr;
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    SetInstance(nullptr);
     delete TGameState::GetInstance();
     delete mData->mStringTable;
     mData->mStringTable = nullptr;
@@ -228,5 +230,5 @@ void TPlatform::SetConfig(str key, str value)
 
 bool TPlatform::IsEnabled(str key)
 {
-    return GetConfig(key, "").to_int() != 0;
+    return TConfig::IsEnabled(key);
 }

@@ -6,6 +6,7 @@
 
 #include "core/debuglog.h"
 #include "core/str.h"
+#include "windows/windowhost.h"
 
 class TAssetManager;
 class TPlatform;
@@ -23,7 +24,7 @@ typedef void (*TMainCallBack)(TPlatform* platform, const char* commandLine);
 // Returns the process status: 0 on a normal end, 1 after an unhandled exception.
 int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
-class TPlatform {
+class TPlatform : public TWindowHost {
 public:
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
@@ -43,17 +44,17 @@ public:
     TPlatformData* GetData() const { return mData; }
 
     TWindowManager* GetWindowManager() const;
-    TStringTable* GetStringTable() const;
+    TStringTable* GetStringTable() const override;
     TSoundManager* GetSoundManager() const;
     TAssetManager* GetAssetManager() const;
-    TTaskList* GetTaskList() const;
-    void AdoptTask(TTask* task);
+    TTaskList* GetTaskList() const override;
+    void AdoptTask(TTask* task) override;
 
     uint32_t Rand();
     bool InitSound();
     void CreateApplicationWindow();
     // Asks the program to end; the next fetch reports the quit event once.
-    void Exit(int code);
+    void Exit(int code) override;
     void GetEvent(TEvent* event);
 
     // The configuration map; usable before the singleton exists.
@@ -69,15 +70,15 @@ public:
     // Display, cursor and frame.
     void SetDisplay(unsigned width, unsigned height, bool fullscreen);
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen);
-    bool IsFullscreen() const;
-    bool IsForeground() const;
+    bool IsFullscreen() const override;
+    bool IsForeground() const override;
     void ShowCursor(bool show);
     void SetWindowTitle(char const* title);
-    void OpenBrowser(char const* url);
-    int GetCursorMode() const;
-    bool GetDisplayReady() const;
-    bool StringToClipboard(str text);
-    str StringFromClipboard();
+    void OpenBrowser(char const* url) override;
+    int GetCursorMode() const override;
+    bool GetDisplayReady() const override;
+    bool StringToClipboard(str text) override;
+    str StringFromClipboard() override;
 
 private:
     static void InstallLookups();
