@@ -88,7 +88,8 @@ void MergeStringTables(TStringTable* table, str const& folder)
 TPlatform::TPlatform(TPlatformData* data)
 {
     mPlatform = this;
-    SetInstance(this);
+    TWindowHost::SetInstance(this);
+    TTextHost::SetInstance(this);
     InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
@@ -137,7 +138,8 @@ TPlatform::~TPlatform()
     mData->mVecDraw = nullptr;
     TRenderer::ShutDown();
     mPlatform = nullptr;
-    SetInstance(nullptr);
+    TWindowHost::SetInstance(nullptr);
+    TTextHost::SetInstance(nullptr);
     delete TGameState::GetInstance();
     delete mData->mStringTable;
     mData->mStringTable = nullptr;

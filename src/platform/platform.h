@@ -6,9 +6,12 @@
 
 #include "core/debuglog.h"
 #include "core/str.h"
+#include "text/texthost.h"
 #include "windows/windowhost.h"
 
 class TAssetManager;
+class TFontData;
+class TKsMiniVecDraw;
 class TPlatform;
 class TPlatformData;
 class TSoundManager;
@@ -24,7 +27,7 @@ typedef void (*TMainCallBack)(TPlatform* platform, const char* commandLine);
 // Returns the process status: 0 on a normal end, 1 after an unhandled exception.
 int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
-class TPlatform : public TWindowHost {
+class TPlatform : public TWindowHost, public TTextHost {
 public:
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
@@ -66,6 +69,12 @@ public:
     static uint32_t Timer();
     // Replaces the clock behind Timer (tests); an empty source restores it.
     static void SetTimeSource(std::function<uint32_t()> source);
+
+    // The text layer's services: the font cache, the rasteriser and the viewport's scale.
+    TFontData* GetFontData() const override;
+    TKsMiniVecDraw* GetVecDraw() const override;
+    float GetViewportScale() const override;
+    void InvalidateScreen() override;
 
     // Display, cursor and frame.
     void SetDisplay(unsigned width, unsigned height, bool fullscreen);

@@ -1,4 +1,5 @@
-// The platform facade's display, cursor, title, browser and clipboard calls.
+// The platform facade's display, cursor, title, browser and clipboard calls, and the text
+// layer's services.
 #include "platform/platform.h"
 
 #include "gl/gldisplayhandler.h"
@@ -50,6 +51,27 @@ int TPlatform::GetCursorMode() const
 bool TPlatform::GetDisplayReady() const
 {
     return true;
+}
+
+TFontData* TPlatform::GetFontData() const
+{
+    return &mData->mFontData;
+}
+
+TKsMiniVecDraw* TPlatform::GetVecDraw() const
+{
+    return mData->mVecDraw;
+}
+
+float TPlatform::GetViewportScale() const
+{
+    return mData->mViewportScale;
+}
+
+void TPlatform::InvalidateScreen()
+{
+    if (TWindowManager* manager = GetWindowManager())
+        manager->InvalidateScreen();
 }
 
 // There is no clipboard on this platform.

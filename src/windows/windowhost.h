@@ -2,18 +2,15 @@
 // implements it and is the installed host while it lives.
 #pragma once
 
+#include "core/installed.h"
 #include "core/str.h"
 
 class TStringTable;
 class TTask;
 class TTaskList;
 
-class TWindowHost {
+class TWindowHost : public TInstalled<TWindowHost> {
 public:
-    // The installed host; null when there is none.
-    static TWindowHost* GetInstance();
-    static void SetInstance(TWindowHost* host);
-
     virtual TStringTable* GetStringTable() const = 0;
     virtual TTaskList* GetTaskList() const = 0;
     virtual void AdoptTask(TTask* task) = 0;
