@@ -12,6 +12,7 @@
 #include "core/vec.h"
 
 class TGLDisplayHandler;
+class TOverlayText;
 class TTexture;
 
 // A clipping rectangle in window pixels; right and bottom lie just outside.
@@ -155,7 +156,6 @@ private:
     std::unique_ptr<TGLDisplayHandler> mDisplay;
 };
 
-class TTextGraphic;
 
 class TRendererData {
 public:
@@ -176,8 +176,8 @@ public:
     bool inFrame = false;
     bool inRenderTarget = false;
     bool frameRateFlag = true;
-    // The statistics overlay's text, made on first use.
-    TTextGraphic* hudText = nullptr;
+    // The statistics overlay's text, made on first use while there is a host.
+    std::unique_ptr<TOverlayText> hudText;
 };
 
 // Called first by EndDraw when set.

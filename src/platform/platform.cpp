@@ -90,6 +90,7 @@ TPlatform::TPlatform(TPlatformData* data)
     mPlatform = this;
     TWindowHost::SetInstance(this);
     TTextHost::SetInstance(this);
+    TRenderHost::SetInstance(this);
     InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
@@ -140,6 +141,7 @@ TPlatform::~TPlatform()
     mPlatform = nullptr;
     TWindowHost::SetInstance(nullptr);
     TTextHost::SetInstance(nullptr);
+    TRenderHost::SetInstance(nullptr);
     delete TGameState::GetInstance();
     delete mData->mStringTable;
     mData->mStringTable = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/debuglog.h"
 #include "core/str.h"
+#include "graphics/renderhost.h"
 #include "text/texthost.h"
 #include "windows/windowhost.h"
 
@@ -27,7 +28,7 @@ typedef void (*TMainCallBack)(TPlatform* platform, const char* commandLine);
 // Returns the process status: 0 on a normal end, 1 after an unhandled exception.
 int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
-class TPlatform : public TWindowHost, public TTextHost {
+class TPlatform : public TWindowHost, public TTextHost, public TRenderHost {
 public:
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
@@ -75,6 +76,15 @@ public:
     TKsMiniVecDraw* GetVecDraw() const override;
     float GetViewportScale() const override;
     void InvalidateScreen() override;
+
+    // The renderer's services: the frame on the system's window, the screen size, the cursor
+    // and the overlay text.
+    bool BeginFrame(bool copyFront) override;
+    void EndFrame(bool present) override;
+    bool GetScreenSize(unsigned* width, unsigned* height) const override;
+    bool ShowsDrawnCursor() override;
+    TOverlayText* CreateOverlayText(unsigned width, unsigned height, unsigned size,
+                                    TColor const& colour) override;
 
     // Display, cursor and frame.
     void SetDisplay(unsigned width, unsigned height, bool fullscreen);

@@ -1,10 +1,11 @@
 // The platform facade's display, cursor, title, browser and clipboard calls, and the text
-// layer's services.
+// layer's and the renderer's services.
 #include "platform/platform.h"
 
 #include "gl/gldisplayhandler.h"
 #include "graphics/renderer.h"
 #include "linux/platformdata.h"
+#include "text/textoverlay.h"
 #include "windows/screen.h"
 #include "windows/windowmanager.h"
 
@@ -72,6 +73,37 @@ void TPlatform::InvalidateScreen()
 {
     if (TWindowManager* manager = GetWindowManager())
         manager->InvalidateScreen();
+}
+
+bool TPlatform::BeginFrame(bool copyFront)
+{
+    return mData->BeginDraw(copyFront);
+}
+
+void TPlatform::EndFrame(bool present)
+{
+    mData->EndDraw(present);
+}
+
+bool TPlatform::GetScreenSize(unsigned* width, unsigned* height) const
+{
+    TWindowManager* manager = GetWindowManager();
+    if (!manager || !manager->GetScreen())
+        return false;
+    TRect const& rect = manager->GetScreen()->GetRect();
+    *width = unsigned(rect.right - rect.left);
+    *height = unsigned(rect.bottom - rect.top);
+    return true;
+}
+
+bool TPlatform::ShowsDrawnCursor()
+{
+    return mData->IsForeground() && mData->mDrawnCursor && mData->IsMouseInContent();
+}
+
+TOverlayText* TPlatform::CreateOverlayText(unsigned width, unsigned height, unsigned size, TColor const& colour)
+{
+    return new TTextOverlay(width, height, size, colour);
 }
 
 // There is no clipboard on this platform.
