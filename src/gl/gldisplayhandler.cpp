@@ -16,6 +16,16 @@ TGLDisplayHandler* TGLDisplayHandler::mTheHandler = nullptr;
 
 namespace {
 
+// The back end puts itself behind every renderer as the program starts.
+bool const sInstalled = (TRenderer::SetDisplayFactory([]() -> TDisplayHandler* {
+                             return TGLDisplayHandler::CreateInstance();
+                         }),
+                         true);
+
+}  // namespace
+
+namespace {
+
 constexpr float kPi = 3.14159265358979f;
 
 GLenum Primitive(TRenderer::EDrawType type)
@@ -82,6 +92,11 @@ TGLDisplayHandler* TGLDisplayHandler::CreateInstance()
 TGLDisplayHandler* TGLDisplayHandler::GetInstance()
 {
     return mTheHandler;
+}
+
+TGLDisplayHandler* TGLDisplayHandler::OfRenderer()
+{
+    return static_cast<TGLDisplayHandler*>(TRenderer::GetInstance()->GetDisplayHandler());
 }
 
 TGLDisplayHandler::TGLDisplayHandler()

@@ -1,10 +1,10 @@
-// The drawing facade: state of the frame and forwarding to the OpenGL display handler.
+// The drawing facade: state of the frame and forwarding to the back end's display handler.
 #include "graphics/renderer.h"
 
 #include "core/config.h"
 #include "core/debuglog.h"
 #include "core/timer.h"
-#include "gl/gldisplayhandler.h"
+#include "graphics/displayhandler.h"
 #include "graphics/overlaytext.h"
 #include "graphics/renderhost.h"
 #include "graphics/texture.h"
@@ -29,8 +29,19 @@ TVertexSet::TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int coun
 {
 }
 
-TRenderer::TRenderer() : mData(new TRendererData), mDisplay(TGLDisplayHandler::CreateInstance())
+namespace {
+
+TDisplayHandler* (*sDisplayFactory)() = nullptr;
+
+}  // namespace
+
+TRenderer::TRenderer() : mData(new TRendererData), mDisplay(sDisplayFactory())
 {
+}
+
+void TRenderer::SetDisplayFactory(TDisplayHandler* (*factory)())
+{
+    sDisplayFactory = factory;
 }
 
 TRenderer::~TRenderer() = default;
@@ -198,7 +209,7 @@ TURect TRenderer::GetClippingRectangle()
 namespace {
 
 // The size of the host's screen window; without one (no platform yet), the display's.
-void ScreenSize(TGLDisplayHandler* display, unsigned* width, unsigned* height)
+void ScreenSize(TDisplayHandler* display, unsigned* width, unsigned* height)
 {
     TRenderHost* host = TRenderHost::GetInstance();
     if (host && host->GetScreenSize(width, height))

@@ -11,7 +11,7 @@
 #include "core/str.h"
 #include "core/vec.h"
 
-class TGLDisplayHandler;
+class TDisplayHandler;
 class TOverlayText;
 class TTexture;
 
@@ -95,6 +95,8 @@ public:
     };
 
     static TRenderer* GetInstance();
+    // Installed by the back end: makes the display handler each new renderer draws through.
+    static void SetDisplayFactory(TDisplayHandler* (*factory)());
     static void ShutDown();
 
     // Frame.
@@ -143,7 +145,7 @@ public:
 
     // The measured frame rate (frames per second, every 15th frame).
     float GetFrameRate() const;
-    TGLDisplayHandler* GetDisplayHandler() const { return mDisplay.get(); }
+    TDisplayHandler* GetDisplayHandler() const { return mDisplay.get(); }
 
 private:
     TRenderer();
@@ -153,7 +155,7 @@ private:
     static TRenderer* mInstance;
     // Declared in this order so the handler goes first at destruction.
     std::unique_ptr<TRendererData> mData;
-    std::unique_ptr<TGLDisplayHandler> mDisplay;
+    std::unique_ptr<TDisplayHandler> mDisplay;
 };
 
 

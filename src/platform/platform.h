@@ -28,7 +28,7 @@ typedef void (*TMainCallBack)(TPlatform* platform, const char* commandLine);
 // Returns the process status: 0 on a normal end, 1 after an unhandled exception.
 int KestrelExec(int argc, char** argv, TMainCallBack main, bool flag);
 
-class TPlatform : public TWindowHost, public TTextHost, public TRenderHost {
+class TPlatform final : public TWindowHost, public TTextHost, public TRenderHost {
 public:
     // Configuration keys.
     static constexpr char const* kGameName = "gamename";
