@@ -44,6 +44,11 @@ TConfig::TWatchers& TConfig::Watchers()
     return watchers;
 }
 
+bool TConfig::IsEnabled(str key)
+{
+    return GetConfig(key, "").to_int() != 0;
+}
+
 void TConfig::Clear()
 {
     mConfigMap.clear();

@@ -15,6 +15,8 @@ public:
     // Stores the value, then re-runs the cheat-mode check when the key is "cheatcode" or
     // "encryptionkey".
     static void SetConfig(str key, str value);
+    // True when the key's value reads as a non-zero number.
+    static bool IsEnabled(str key);
     // Empties the map at shutdown; the watchers stay.
     static void Clear();
     // Runs the action with the new value each time the key is set: how a layer above learns

@@ -4,8 +4,8 @@
 #include "gl/glframe.h"
 #include "gl/glfunctions.h"
 #include "gl/gltexturedata.h"
+#include "graphics/renderhost.h"
 #include "graphics/texture.h"
-#include "linux/platformdata.h"
 #include "linux/sysmouse.h"
 
 #include <algorithm>
@@ -13,6 +13,16 @@
 #include <cstring>
 
 TGLDisplayHandler* TGLDisplayHandler::mTheHandler = nullptr;
+
+namespace {
+
+// The back end puts itself behind every renderer as the program starts.
+bool const sInstalled = (TRenderer::SetDisplayFactory([]() -> TDisplayHandler* {
+                             return TGLDisplayHandler::CreateInstance();
+                         }),
+                         true);
+
+}  // namespace
 
 namespace {
 
@@ -84,6 +94,11 @@ TGLDisplayHandler* TGLDisplayHandler::GetInstance()
     return mTheHandler;
 }
 
+TGLDisplayHandler* TGLDisplayHandler::OfRenderer()
+{
+    return static_cast<TGLDisplayHandler*>(TRenderer::GetInstance()->GetDisplayHandler());
+}
+
 TGLDisplayHandler::TGLDisplayHandler()
 {
     mTheHandler = this;
@@ -114,8 +129,8 @@ void TGLDisplayHandler::GetDisplay(unsigned int* width, unsigned int* height, bo
 
 bool TGLDisplayHandler::IsFullscreen()
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform && platform->GetData()->IsFullscreen();
+    TRenderHost* host = TRenderHost::GetInstance();
+    return host && host->IsFullscreen();
 }
 
 void TGLDisplayHandler::GetViewport(int* left, int* top, int* right, int* bottom)
@@ -766,11 +781,8 @@ void TGLDisplayHandler::CopyCoverageToAlpha(TTexture& target, int w, int h)
 
 void TGLDisplayHandler::DrawCursor() const
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    if (!mCursor || !platform)
-        return;
-    TPlatformData* data = platform->GetData();
-    if (!data->IsForeground() || !data->mDrawnCursor || !data->IsMouseInContent())
+    TRenderHost* host = TRenderHost::GetInstance();
+    if (!mCursor || !host || !host->ShowsDrawnCursor())
         return;
     TPoint mouse = GetMouse();
     TRenderer* renderer = TRenderer::GetInstance();

@@ -10,6 +10,7 @@
 #include "core/rect.h"
 #include "core/str.h"
 #include "core/vec.h"
+#include "graphics/displayhandler.h"
 #include "graphics/renderer.h"
 
 class TTexture;
@@ -31,30 +32,32 @@ struct TLight {
     float unused[6] = {};
 };
 
-class TGLDisplayHandler {
+class TGLDisplayHandler : public TDisplayHandler {
 public:
     static TGLDisplayHandler* CreateInstance();
     static TGLDisplayHandler* GetInstance();
-    ~TGLDisplayHandler();
+    ~TGLDisplayHandler() override;
+    // The renderer's display handler, which is this back end's.
+    static TGLDisplayHandler* OfRenderer();
 
-    TTextureData* NewTextureData();
-    void GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen);
+    TTextureData* NewTextureData() override;
+    void GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen) override;
     bool IsFullscreen();
-    void GetViewport(int* left, int* top, int* right, int* bottom);
-    TPoint GetMouse() const;
-    bool GetTextureSquareFlag() const { return mSquareOnly; }
+    void GetViewport(int* left, int* top, int* right, int* bottom) override;
+    TPoint GetMouse() const override;
+    bool GetTextureSquareFlag() const override { return mSquareOnly; }
     bool IsSquareOnly() const { return mSquareOnly; }
     bool RenderTargetIsScreen() const { return !mRenderTarget; }
     void RebuildDisplay() {}
-    void SetOption(str key, str value);
+    void SetOption(str key, str value) override;
 
-    void SetBlendMode(TRenderer::EBlendMode mode) { mBlendMode = mode; }
+    void SetBlendMode(TRenderer::EBlendMode mode) override { mBlendMode = mode; }
     TRenderer::EBlendMode GetBlendMode() const { return mBlendMode; }
-    void SetFilteringMode(TRenderer::EFilteringMode mode) { mFilteringMode = mode; }
-    void SetTexture(std::shared_ptr<TTexture> texture);
+    void SetFilteringMode(TRenderer::EFilteringMode mode) override { mFilteringMode = mode; }
+    void SetTexture(std::shared_ptr<TTexture> texture) override;
     TTextureData* GetCurrentSurface() const { return mSurface; }
     void SetCurrentSurface(TTextureData* surface) { mSurface = surface; }
-    void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag);
+    void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag) override;
     void SetCullMode(TRenderer::ECullMode mode);
     void SetMaterial(TMaterial* material);
     void SetWorldMatrix(TMat4* matrix);
@@ -62,26 +65,26 @@ public:
     void SetProjectionMatrix(TMat4* matrix);
     void SetPerspectiveProjection(float nearPlane, float farPlane, float fov, float aspect);
 
-    void PushViewport(int left, int top, int right, int bottom);
-    void PopViewport();
-    void SetViewport(int left, int top, int right, int bottom);
-    void SetClipRectangle(TURect const& rect);
+    void PushViewport(int left, int top, int right, int bottom) override;
+    void PopViewport() override;
+    void SetViewport(int left, int top, int right, int bottom) override;
+    void SetClipRectangle(TURect const& rect) override;
 
-    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool);
-    bool BeginDraw(bool copyFront);
-    void EndDraw(bool present);
-    bool Begin2d();
-    void End2d();
+    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool) override;
+    bool BeginDraw(bool copyFront) override;
+    void EndDraw(bool present) override;
+    bool Begin2d() override;
+    void End2d() override;
     bool Begin3d();
     void End3d();
     bool In3d() const { return m3dMatrices; }
-    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices);
+    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices) override;
     void DrawIndexedVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
-                             int count);
+                             int count) override;
     void FillRect(int left, int top, int right, int bottom, TColor const& color,
-                  std::shared_ptr<TTexture> texture);
-    bool BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode);
-    void EndRenderTarget();
+                  std::shared_ptr<TTexture> texture) override;
+    bool BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode) override;
+    void EndRenderTarget() override;
     void DrawCursor() const;
 
     // State the texture surfaces apply at their own draws.

@@ -17,7 +17,7 @@ constexpr GLenum kType = GL_UNSIGNED_INT_8_8_8_8_REV;
 
 TGLDisplayHandler* Handler()
 {
-    return TRenderer::GetInstance()->GetDisplayHandler();
+    return TGLDisplayHandler::OfRenderer();
 }
 
 bool IsPowerOfTwo(unsigned n)

@@ -1,15 +1,13 @@
-// The drawing facade: state of the frame and forwarding to the OpenGL display handler.
+// The drawing facade: state of the frame and forwarding to the back end's display handler.
 #include "graphics/renderer.h"
 
 #include "core/config.h"
+#include "core/debuglog.h"
 #include "core/timer.h"
-#include "gl/gldisplayhandler.h"
+#include "graphics/displayhandler.h"
+#include "graphics/overlaytext.h"
+#include "graphics/renderhost.h"
 #include "graphics/texture.h"
-#include "linux/platformdata.h"
-#include "platform/platform.h"
-#include "text/textgraphic.h"
-#include "windows/screen.h"
-#include "windows/windowmanager.h"
 
 TRenderer* TRenderer::mInstance = nullptr;
 void (*gPostDrawFunc)() = nullptr;
@@ -31,8 +29,19 @@ TVertexSet::TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int coun
 {
 }
 
-TRenderer::TRenderer() : mData(new TRendererData), mDisplay(TGLDisplayHandler::CreateInstance())
+namespace {
+
+TDisplayHandler* (*sDisplayFactory)() = nullptr;
+
+}  // namespace
+
+TRenderer::TRenderer() : mData(new TRendererData), mDisplay(sDisplayFactory())
 {
+}
+
+void TRenderer::SetDisplayFactory(TDisplayHandler* (*factory)())
+{
+    sDisplayFactory = factory;
 }
 
 TRenderer::~TRenderer() = default;
@@ -52,8 +61,8 @@ void TRenderer::ShutDown()
 
 bool TRenderer::BeginDraw(bool copyFront)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    mData->inFrame = platform && platform->GetData()->BeginDraw(copyFront);
+    TRenderHost* host = TRenderHost::GetInstance();
+    mData->inFrame = host && host->BeginFrame(copyFront);
     return mData->inFrame;
 }
 
@@ -69,21 +78,18 @@ void TRenderer::EndDraw(bool present)
         mData->frameRate = 15000.0f / float(uint32_t(now - mData->frameTimes[0]));
     if (mData->hudShown)
         DrawHUD();
-    if (TPlatform* platform = TPlatform::GetInstance())
-        platform->GetData()->EndDraw(present);
+    if (TRenderHost* host = TRenderHost::GetInstance())
+        host->EndFrame(present);
 }
 
-TRendererData::~TRendererData()
-{
-    if (hudText)
-        hudText->Destroy();
-}
+TRendererData::~TRendererData() = default;
 
 // The statistics overlay: frame rate, sprites and memory in red on a black box.
 void TRenderer::DrawHUD()
 {
-    if (!mData->hudText)
-        mData->hudText = TTextGraphic::Create("", 512, 512, 0, nullptr, 16, TColor(1, 0, 0, 1));
+    TRenderHost* host = TRenderHost::GetInstance();
+    if (!mData->hudText && host)
+        mData->hudText.reset(host->CreateOverlayText(512, 512, 16, TColor(1, 0, 0, 1)));
     int sprites = TConfig::GetConfig("current_sprite_count", "").to_int();
     int textureMemory = TConfig::GetConfig("texture_ram_allocated", "").to_int();
     int memory = int(ksGetTotalAllocated());
@@ -93,8 +99,10 @@ void TRenderer::DrawHUD()
                                  kFrameworkVersion[3], double(mData->frameRate), sprites, memory, textureMemory);
     bool began = GetInstance()->Begin2d();
     FillRect(TURect(0, 0, 300, 60), TColor(0, 0, 0, 0), nullptr);
-    mData->hudText->SetText(text);
-    mData->hudText->Draw(TRect(0, 0, 512, 512), 1.0f, 0, 1.0f, nullptr);
+    if (mData->hudText) {
+        mData->hudText->SetText(text);
+        mData->hudText->Draw(TRect(0, 0, 512, 512));
+    }
     if (began)
         End2d();
 }
@@ -200,17 +208,12 @@ TURect TRenderer::GetClippingRectangle()
 
 namespace {
 
-// The size of the window manager's screen window; without one (no platform yet), the display's.
-void ScreenSize(TGLDisplayHandler* display, unsigned* width, unsigned* height)
+// The size of the host's screen window; without one (no platform yet), the display's.
+void ScreenSize(TDisplayHandler* display, unsigned* width, unsigned* height)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    TWindowManager* manager = platform ? platform->GetWindowManager() : nullptr;
-    if (manager && manager->GetScreen()) {
-        TRect const& rect = manager->GetScreen()->GetRect();
-        *width = unsigned(rect.right - rect.left);
-        *height = unsigned(rect.bottom - rect.top);
+    TRenderHost* host = TRenderHost::GetInstance();
+    if (host && host->GetScreenSize(width, height))
         return;
-    }
     display->GetDisplay(width, height, nullptr);
 }
 

@@ -11,7 +11,8 @@
 #include "core/str.h"
 #include "core/vec.h"
 
-class TGLDisplayHandler;
+class TDisplayHandler;
+class TOverlayText;
 class TTexture;
 
 // A clipping rectangle in window pixels; right and bottom lie just outside.
@@ -94,6 +95,8 @@ public:
     };
 
     static TRenderer* GetInstance();
+    // Installed by the back end: makes the display handler each new renderer draws through.
+    static void SetDisplayFactory(TDisplayHandler* (*factory)());
     static void ShutDown();
 
     // Frame.
@@ -142,7 +145,7 @@ public:
 
     // The measured frame rate (frames per second, every 15th frame).
     float GetFrameRate() const;
-    TGLDisplayHandler* GetDisplayHandler() const { return mDisplay.get(); }
+    TDisplayHandler* GetDisplayHandler() const { return mDisplay.get(); }
 
 private:
     TRenderer();
@@ -152,10 +155,9 @@ private:
     static TRenderer* mInstance;
     // Declared in this order so the handler goes first at destruction.
     std::unique_ptr<TRendererData> mData;
-    std::unique_ptr<TGLDisplayHandler> mDisplay;
+    std::unique_ptr<TDisplayHandler> mDisplay;
 };
 
-class TTextGraphic;
 
 class TRendererData {
 public:
@@ -176,8 +178,8 @@ public:
     bool inFrame = false;
     bool inRenderTarget = false;
     bool frameRateFlag = true;
-    // The statistics overlay's text, made on first use.
-    TTextGraphic* hudText = nullptr;
+    // The statistics overlay's text, made on first use while there is a host.
+    std::unique_ptr<TOverlayText> hudText;
 };
 
 // Called first by EndDraw when set.

@@ -2,7 +2,7 @@
 #include "graphics/texture.h"
 
 #include "core/assetmanager.h"
-#include "gl/gldisplayhandler.h"
+#include "graphics/displayhandler.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The game-state store: values, counters, the mute key and the listener queries.
 #include "gui/gamestate.h"
 
-#include "gui/windowscript.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "sound/soundmanager.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
+#include "windows/windowmanagerscript.h"
 
 TGameState* TGameStateData::mGameState = nullptr;
 char const* const TGameState::kMute = "mute";
@@ -13,7 +13,7 @@ char const* const TGameState::kMute = "mute";
 TGameState::TGameState() : mData(new TGameStateData)
 {
     TWindowManager* manager = TWindowManager::GetInstance();
-    TWindowScript* script = manager ? manager->GetScript() : nullptr;
+    TScript* script = manager ? manager->GetScript() : nullptr;
     if (!script)
         return;
     lua_State* L = script->GetState();
@@ -35,7 +35,7 @@ TGameState::~TGameState()
 
 TGameState* TGameState::GetInstance()
 {
-    if (!TGameStateData::mGameState && TPlatform::GetInstance())
+    if (!TGameStateData::mGameState && TWindowHost::GetInstance())
         TGameStateData::mGameState = new TGameState();
     return TGameStateData::mGameState;
 }
@@ -63,8 +63,7 @@ void TGameState::SetState(str key, str value)
     }
     if (key != str(kMute))
         return;
-    TPlatform* platform = TPlatform::GetInstance();
-    TSoundManager* sound = platform ? platform->GetSoundManager() : nullptr;
+    TSoundManager* sound = TSoundManager::GetInstance();
     bool on = value.to_int() != 0;
     if (on && !wasOn) {
         mData->mSavedVolume = sound ? sound->GetVolume(-1) : 0;

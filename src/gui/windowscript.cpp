@@ -4,19 +4,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config.h"
 #include "core/encrypt.h"
+#include "core/timer.h"
 #include "files/stringtable.h"
 #include "gui/luamessage.h"
+#include "gui/xsellwindow.h"
 #include "linux/flashhost.h"
 #include "lua/lauxlib.h"
 #include "lua/lua.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "windows/button.h"
 #include "windows/image.h"
 #include "windows/modalwindow.h"
 #include "windows/text.h"
 #include "windows/textedit.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 
 extern char const gScreenInit[];
@@ -30,8 +33,8 @@ constexpr int kMaxQueued = 1024;
 
 bool ClipboardString(str text)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform && platform->StringToClipboard(text);
+    TWindowHost* host = TWindowHost::GetInstance();
+    return host && host->StringToClipboard(text);
 }
 
 TMessage* CreateNamedMessage(int type, str text)
@@ -42,7 +45,7 @@ TMessage* CreateNamedMessage(int type, str text)
 // Settings that are key material: the cheat-code cipher's and the texts that key the game's
 // score and credits checks. Scripts read them as unset.
 char const* const kSecretConfigKeys[] = {
-    TPlatform::kEncryptionKey, "cheatcode", kCheatKeyFillerKey, kCheatKeyTailKey, "scorespassphrase", "creditskey",
+    "encryptionkey", "cheatcode", kCheatKeyFillerKey, kCheatKeyTailKey, "scorespassphrase", "creditskey",
 };
 
 bool IsSecretConfigKey(str const& key)
@@ -56,17 +59,17 @@ bool IsSecretConfigKey(str const& key)
 
 str ScriptConfig(str key, str fallback)
 {
-    return IsSecretConfigKey(key) ? fallback : TPlatform::GetConfig(key, fallback);
+    return IsSecretConfigKey(key) ? fallback : TConfig::GetConfig(key, fallback);
 }
 
 bool ScriptIsEnabled(str key)
 {
-    return !IsSecretConfigKey(key) && TPlatform::IsEnabled(key);
+    return !IsSecretConfigKey(key) && TConfig::IsEnabled(key);
 }
 
 }  // namespace
 
-TWindowScript::TWindowScript(lua_State* L) : TScript(L)
+TWindowScript::TWindowScript(lua_State* L) : TWindowManagerScript(L)
 {
     RegisterGlobals();
     AddWindowType("Bitmap", TImage::ClassId());
@@ -76,6 +79,7 @@ TWindowScript::TWindowScript(lua_State* L) : TScript(L)
     AddWindowType("Window", TWindow::ClassId());
     CreateMessageMetatable(mState);
     RunGuiScript();
+    AddWindowType("XSellWindow", TXSellWindow::ClassId());
 }
 
 TWindowScript::~TWindowScript()
@@ -96,7 +100,7 @@ void TWindowScript::RegisterGlobals()
     LPCD::Register(L, "SetCommand", this, &TWindowScript::SetCommand);
     LPCD::Register(L, "SetWindowName", this, &TWindowScript::SetWindowName);
     LPCD::Register(L, "FillRect", this, &TWindowScript::FillRect);
-    LPCD::Register(L, "GetTimer", &TPlatform::Timer);
+    LPCD::Register(L, "GetTimer", &TTimer::Now);
     LPCD::Register(L, "GetConfig", &ScriptConfig);
     LPCD::Register(L, "IsEnabled", &ScriptIsEnabled);
     LPCD::Register(L, "DoSelectLayer", this, &TWindowScript::SelectLayer);
@@ -331,8 +335,8 @@ void TWindowScript::StopMovie()
 
 str TWindowScript::LookupString(str id, str p1, str p2, str p3, str p4, str p5)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    if (!platform || !platform->GetStringTable())
+    TWindowHost* host = TWindowHost::GetInstance();
+    if (!host || !host->GetStringTable())
         return str();
-    return platform->GetStringTable()->GetString(id, p1, p2, p3, p4, p5);
+    return host->GetStringTable()->GetString(id, p1, p2, p3, p4, p5);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/str.h"
-#include "script/script.h"
+#include "windows/windowmanagerscript.h"
 
 class TFlashHost;
 class TLuaFunction;
@@ -17,7 +17,7 @@ class TMessage;
 class TModalWindow;
 class TWindow;
 
-class TWindowScript : public TScript {
+class TWindowScript : public TWindowManagerScript {
 public:
     // A null state means a state of its own.
     explicit TWindowScript(lua_State* L);
@@ -25,19 +25,13 @@ public:
 
     // Defines the script constructor of a window type; a later call replaces the id.
     void AddWindowType(str const& name, intptr_t classId);
-    void PushWindow(TWindow* window);
-    // The given window, null too, becomes the only entry of the creation stack.
-    void NewModalWindow(TWindow* window);
-    // A window being deleted leaves the creation stack.
-    void OnWindowDestroyed(TWindow* window);
-    // Takes the message: it is delivered to a waiting script, queued for one, or deleted.
-    // A command is only borrowed.
-    bool OnMessage(TMessage* message, TLuaFunction* command);
-    // Stops a playing movie and resumes the script waiting for it.
-    void CloseRequested();
-    // Returns the previous setting.
-    bool EnableStringTable(bool enable);
-    bool StringTableEnabled() const { return mStringTable; }
+    void PushWindow(TWindow* window) override;
+    void NewModalWindow(TWindow* window) override;
+    void OnWindowDestroyed(TWindow* window) override;
+    bool OnMessage(TMessage* message, TLuaFunction* command) override;
+    void CloseRequested() override;
+    bool EnableStringTable(bool enable) override;
+    bool StringTableEnabled() const override { return mStringTable; }
     // Starts the function under the argument on top of the stack as the script's coroutine;
     // refused while a script is suspended.
     bool InjectFunction() override;

@@ -2,19 +2,19 @@
 #include "gui/xsellwindow.h"
 
 #include "files/xmlnode.h"
-#include "gui/windowscript.h"
 #include "lua/lua.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "windows/text.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
+#include "windows/windowmanagerscript.h"
 
 namespace {
 
 lua_State* ScriptState()
 {
     TWindowManager* manager = TWindowManager::GetInstance();
-    TWindowScript* script = manager ? manager->GetScript() : nullptr;
+    TScript* script = manager ? manager->GetScript() : nullptr;
     return script ? script->GetState() : nullptr;
 }
 
@@ -138,7 +138,7 @@ void TXSellWindow::LaunchGameLink(int n)
     if (n < 0 || n > kGameLinks)
         return;
     str const& link = n == 0 ? mSiteLink : mGameLinks[n - 1];
-    TPlatform* platform = TPlatform::GetInstance();
-    if (platform && IsWebLink(link))
-        platform->OpenBrowser(link.c_str());
+    TWindowHost* host = TWindowHost::GetInstance();
+    if (host && IsWebLink(link))
+        host->OpenBrowser(link.c_str());
 }

@@ -178,7 +178,7 @@ bool TPlatformData::IsMouseInContent()
 {
     if (!SysMouseInWindow())
         return false;
-    TGLDisplayHandler* handler = TRenderer::GetInstance()->GetDisplayHandler();
+    TDisplayHandler* handler = TRenderer::GetInstance()->GetDisplayHandler();
     unsigned width = 0, height = 0;
     handler->GetDisplay(&width, &height, nullptr);
     TPoint mouse = handler->GetMouse();

@@ -89,6 +89,9 @@ void MergeStringTables(TStringTable* table, str const& folder)
 TPlatform::TPlatform(TPlatformData* data)
 {
     mPlatform = this;
+    TWindowHost::SetInstance(this);
+    TTextHost::SetInstance(this);
+    TRenderHost::SetInstance(this);
     InstallLookups();
     SetConfig("memorymax", kMemoryLimit);
     SetConfig("texturememorymax", kMemoryLimit);
@@ -138,6 +141,9 @@ TPlatform::~TPlatform()
     mData->mVecDraw = nullptr;
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    TWindowHost::SetInstance(nullptr);
+    TTextHost::SetInstance(nullptr);
+    TRenderHost::SetInstance(nullptr);
     delete TGameState::GetInstance();
     delete mData->mStringTable;
     mData->mStringTable = nullptr;
@@ -230,5 +236,5 @@ void TPlatform::SetConfig(str key, str value)
 
 bool TPlatform::IsEnabled(str key)
 {
-    return GetConfig(key, "").to_int() != 0;
+    return TConfig::IsEnabled(key);
 }

@@ -1,10 +1,12 @@
-// The platform facade's display, cursor, title, browser and clipboard calls.
+// The platform facade's display, cursor, title, browser and clipboard calls, and the text
+// layer's and the renderer's services.
 #include "platform/platform.h"
 
 #include "gl/gldisplayhandler.h"
 #include "graphics/renderer.h"
 #include "linux/platformdata.h"
 #include "linux/syswindow.h"
+#include "text/textoverlay.h"
 #include "windows/screen.h"
 #include "windows/windowmanager.h"
 
@@ -56,6 +58,58 @@ int TPlatform::GetCursorMode() const
 bool TPlatform::GetDisplayReady() const
 {
     return true;
+}
+
+TFontData* TPlatform::GetFontData() const
+{
+    return &mData->mFontData;
+}
+
+TKsMiniVecDraw* TPlatform::GetVecDraw() const
+{
+    return mData->mVecDraw;
+}
+
+float TPlatform::GetViewportScale() const
+{
+    return mData->mViewportScale;
+}
+
+void TPlatform::InvalidateScreen()
+{
+    if (TWindowManager* manager = GetWindowManager())
+        manager->InvalidateScreen();
+}
+
+bool TPlatform::BeginFrame(bool copyFront)
+{
+    return mData->BeginDraw(copyFront);
+}
+
+void TPlatform::EndFrame(bool present)
+{
+    mData->EndDraw(present);
+}
+
+bool TPlatform::GetScreenSize(unsigned* width, unsigned* height) const
+{
+    TWindowManager* manager = GetWindowManager();
+    if (!manager || !manager->GetScreen())
+        return false;
+    TRect const& rect = manager->GetScreen()->GetRect();
+    *width = unsigned(rect.right - rect.left);
+    *height = unsigned(rect.bottom - rect.top);
+    return true;
+}
+
+bool TPlatform::ShowsDrawnCursor()
+{
+    return mData->IsForeground() && mData->mDrawnCursor && mData->IsMouseInContent();
+}
+
+TOverlayText* TPlatform::CreateOverlayText(unsigned width, unsigned height, unsigned size, TColor const& colour)
+{
+    return new TTextOverlay(width, height, size, colour);
 }
 
 // There is no clipboard on this platform.

@@ -6,8 +6,7 @@
 
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
-#include "platform/platform.h"
-#include "windows/windowmanager.h"
+#include "text/texthost.h"
 
 namespace {
 
@@ -45,9 +44,8 @@ void TKsMiniVecDraw::Stop()
         return;
     if (mPixels) {
         mTarget->Unlock();
-        TPlatform* platform = TPlatform::GetInstance();
-        if (platform && platform->GetWindowManager())
-            platform->GetWindowManager()->InvalidateScreen();
+        if (TTextHost* host = TTextHost::GetInstance())
+            host->InvalidateScreen();
     }
     mTarget.reset();
     mPixels = nullptr;

@@ -6,11 +6,10 @@
 #include <cstring>
 
 #include "core/config.h"
-#include "linux/platformdata.h"
-#include "platform/platform.h"
 #include "text/fontdata.h"
 #include "text/mvecfont.h"
 #include "text/textdecode.h"
+#include "text/texthost.h"
 
 bool TTextGraphic::mLegacyLineWrap = false;
 
@@ -418,6 +417,6 @@ int TTextGraphic::GetMaxScroll(float scale, int lineSpacing) const
 TFontData* TTextGraphic::GetFontData()
 {
     static TFontData sOwnFonts;
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? &platform->GetData()->mFontData : &sOwnFonts;
+    TTextHost* host = TTextHost::GetInstance();
+    return host ? host->GetFontData() : &sOwnFonts;
 }

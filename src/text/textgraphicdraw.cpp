@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "graphics/renderer.h"
-#include "linux/platformdata.h"
-#include "platform/platform.h"
 #include "text/minivecdraw.h"
 #include "text/mvecfont.h"
 #include "text/textdecode.h"
 #include "text/textgraphic.h"
+#include "text/texthost.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ TColor ColourOf(float const* c)
 
 void TTextGraphic::Draw(TRect const& box, float scale, int lineSpacing, float alpha, std::shared_ptr<TTexture> target)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    TKsMiniVecDraw* draw = platform ? platform->GetData()->mVecDraw : nullptr;
+    TTextHost* host = TTextHost::GetInstance();
+    TKsMiniVecDraw* draw = host ? host->GetVecDraw() : nullptr;
     if (!draw || mLines.empty())
         return;
     draw->mCopyPixels = mCopyPixels;
@@ -41,7 +40,7 @@ void TTextGraphic::Draw(TRect const& box, float scale, int lineSpacing, float al
         TRenderer::GetInstance()->GetViewport(&viewport);
         area = TRect(box.left + viewport.left, box.top + viewport.top, box.right + viewport.left,
                      box.bottom + viewport.top);
-        viewportScale = platform->GetData()->mViewportScale;
+        viewportScale = host->GetViewportScale();
         if (viewportScale != 1)
             scale *= viewportScale;
     }

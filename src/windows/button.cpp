@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "graphics/texture.h"
-#include "gui/windowscript.h"
 #include "script/luawrapper.h"
 #include "sound/sound.h"
 #include "sound/soundinstance.h"
@@ -15,6 +14,7 @@
 #include "windows/stylevalue.h"
 #include "windows/text.h"
 #include "windows/windowmanager.h"
+#include "windows/windowmanagerscript.h"
 #include "windows/windowstyle.h"
 
 namespace {
@@ -311,7 +311,7 @@ bool TButton::DoCommand()
     if (IsClose()) {
         if (TModalWindow* modal = FindParentModal())
             manager->PostWindowMessage(new TMessage(TMessage::kCloseWindow, modal->GetWindowIdText()));
-        if (TWindowScript* script = manager->GetScript())
+        if (TScript* script = manager->GetScript())
             script->SetGlobalString("gReturnValue", mName);
     }
     TWindow* target = mParent;

@@ -5,14 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "core/debuglog.h"
 #include "files/stringtable.h"
 #include "graphics/renderer.h"
-#include "platform/platform.h"
 #include "script/luawrapper.h"
 #include "text/textgraphic.h"
 #include "windows/button.h"
 #include "windows/modalwindow.h"
 #include "windows/stylevalue.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 #include "windows/windowstyle.h"
 
@@ -90,8 +91,8 @@ str TText::TranslateLabel(str const& label)
         return str(label.c_str() + 1);
     if (IsNumberText(label))
         return label;
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+    TWindowHost* host = TWindowHost::GetInstance();
+    TStringTable* table = host ? host->GetStringTable() : nullptr;
     return table ? table->GetString(label) : label;
 }
 

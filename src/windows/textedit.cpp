@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
 #include "windows/message.h"
 #include "windows/modalwindow.h"
 #include "windows/stylevalue.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 #include "windows/windowstyle.h"
 
@@ -280,7 +280,7 @@ void TTextEdit::Paste()
 {
     if (!KeyHit(kPaste, 0))
         return;
-    std::string clip = TPlatform::GetInstance()->StringFromClipboard().c_str();
+    std::string clip = TWindowHost::GetInstance()->StringFromClipboard().c_str();
     // An empty clipboard must not wipe the field.
     if (clip.empty())
         return;

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "gui/windowscript.h"
-#include "gui/xsellwindow.h"
-#include "platform/platform.h"
 #include "script/lpcd.h"
 #include "windows/message.h"
 #include "windows/modalwindow.h"
 #include "windows/screen.h"
+#include "windows/windowhost.h"
+#include "windows/windowmanagerscript.h"
 
 TWindowManager* TWindowManager::sInstance = nullptr;
 
@@ -71,17 +70,16 @@ TWindowManager* TWindowManager::GetInstance()
     return sInstance;
 }
 
-void TWindowManager::AttachWindowScript(TWindowScript* script)
+void TWindowManager::AttachWindowScript(TWindowManagerScript* script)
 {
     mScript = script;
     if (!script)
         return;
-    script->AddWindowType("XSellWindow", TXSellWindow::ClassId());
     LPCD::Register(script->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
     if (TModalWindow* top = GetTopModalWindow())
         script->PushWindow(top);
-    if (TPlatform* platform = TPlatform::GetInstance())
-        platform->AdoptTask(script);
+    if (TWindowHost* host = TWindowHost::GetInstance())
+        host->AdoptTask(script);
 }
 
 bool TWindowManager::EnableStringTable(bool enable)
@@ -216,8 +214,8 @@ void TWindowManager::DispatchWindowMessage(TMessage* message)
     TMessage* content = message->GetContent();
     if (content->mType == TMessage::kQuitNow) {
         delete message;
-        if (TPlatform* platform = TPlatform::GetInstance())
-            platform->Exit(0);
+        if (TWindowHost* host = TWindowHost::GetInstance())
+            host->Exit(0);
         return;
     }
     TWindow* target = content->mTarget;

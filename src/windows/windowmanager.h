@@ -14,7 +14,7 @@ class TLuaFunction;
 class TMessage;
 class TModalWindow;
 class TScreen;
-class TWindowScript;
+class TWindowManagerScript;
 
 class TWindowManager {
 public:
@@ -33,9 +33,9 @@ public:
 
     void InvalidateScreen() { mInvalid = true; }
     bool IsInvalid() const { return mInvalid; }
-    TWindowScript* GetScript() const { return mScript; }
+    TWindowManagerScript* GetScript() const { return mScript; }
     // Takes the script; it becomes a task of the platform's task list.
-    void AttachWindowScript(TWindowScript* script);
+    void AttachWindowScript(TWindowManagerScript* script);
     bool EnableStringTable(bool enable);
     bool StringTableEnabled() const;
 
@@ -95,7 +95,7 @@ private:
     TWindow* mMouseWindow = nullptr;
     std::vector<TWindow*> mMouseListeners;
     TWindow* mFocus = nullptr;
-    TWindowScript* mScript = nullptr;
+    TWindowManagerScript* mScript = nullptr;
     std::deque<TMessage*> mMessages;
 
     static TWindowManager* sInstance;

@@ -3,9 +3,9 @@
 #include "core/task.h"
 #include "core/timer.h"
 #include "graphics/renderer.h"
-#include "platform/platform.h"
 #include "windows/modalwindow.h"
 #include "windows/screen.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 
 void TWindowManager::SetScreen(TScreen* screen)
@@ -21,12 +21,12 @@ void TWindowManager::SetScreen(TScreen* screen)
 // The period is measured from the last drawn frame.
 bool TWindowManager::ReadyToDraw()
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    if (!platform || mDrawingDisabled || !mInvalid)
+    TWindowHost* host = TWindowHost::GetInstance();
+    if (!host || mDrawingDisabled || !mInvalid)
         return false;
-    if (!platform->IsFullscreen() && !platform->GetDisplayReady())
+    if (!host->IsFullscreen() && !host->GetDisplayReady())
         return false;
-    uint32_t period = platform->IsForeground() ? kForegroundPeriod : kBackgroundPeriod;
+    uint32_t period = host->IsForeground() ? kForegroundPeriod : kBackgroundPeriod;
     if (TTimer::Now() < mLastDrawTime + period)
         return false;
     mLastDrawTime = TTimer::Now();
@@ -41,7 +41,7 @@ void TWindowManager::DrawStack()
     TModalWindow* top = GetTopModalWindow();
     if (!top)
         return;
-    TPlatform::GetInstance()->GetTaskList()->DoAll(TTask::kDrawPass);
+    TWindowHost::GetInstance()->GetTaskList()->DoAll(TTask::kDrawPass);
     top->DoModalProcess(TTask::kDrawPass);
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->BeginDraw(false))
@@ -53,8 +53,7 @@ void TWindowManager::DrawStack()
 
 void TWindowManager::DrawLayer(TWindow::EDrawMode mode)
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    if (mStackChanged || !platform || !platform->GetData() || mModalStack.empty())
+    if (mStackChanged || !TWindowHost::GetInstance() || mModalStack.empty())
         return;
     if (mTopModalOnly || mode == TWindow::kDrawOverCache) {
         mModalStack.back()->DoDraw(mode);

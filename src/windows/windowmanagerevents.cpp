@@ -2,16 +2,16 @@
 // windows holding the mouse; an idle event runs the tasks, the messages and the drawing.
 #include <vector>
 
-#include "platform/platform.h"
 #include "windows/modalwindow.h"
+#include "windows/windowhost.h"
 #include "windows/windowmanager.h"
 
 namespace {
 
 int CursorMode()
 {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->GetCursorMode() : 0;
+    TWindowHost* host = TWindowHost::GetInstance();
+    return host ? host->GetCursorMode() : 0;
 }
 
 bool Inside(TRect const& rect, int32_t x, int32_t y)
@@ -28,8 +28,8 @@ void TWindowManager::HandleEvent(TEvent* event)
         return;
     TModalWindow* top = GetTopModalWindow();
     if (!top) {
-        if (TPlatform* platform = TPlatform::GetInstance())
-            platform->Exit(0);
+        if (TWindowHost* host = TWindowHost::GetInstance())
+            host->Exit(0);
         return;
     }
     switch (event->mType) {

@@ -51,7 +51,7 @@ void Quads(benchmark::State& state)
         return;
     }
     TRenderer* renderer = TRenderer::GetInstance();
-    TGLDisplayHandler* handler = renderer->GetDisplayHandler();
+    TGLDisplayHandler* handler = TGLDisplayHandler::OfRenderer();
     handler->SetDisplay(800, 600, false, false, false, false);
     renderer->SetClippingRectangle(TURect(0, 0, 800, 600));
     std::shared_ptr<TTexture> texture = TTexture::Create(16, 16, true);

@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& out, TRgba const& c)
 void GLTest::SetUp()
 {
     GLFrameTest::SetUp();
-    handler = renderer ? renderer->GetDisplayHandler() : nullptr;
+    handler = renderer ? TGLDisplayHandler::OfRenderer() : nullptr;
 }
 
 TRgba GLTest::Pixel(int x, int y)

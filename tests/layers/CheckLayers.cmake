@@ -6,7 +6,7 @@
 # platform files belong to the start-up layer that owns every subsystem.
 cmake_minimum_required(VERSION 3.25)
 set(layers core linux-system files lua image graphics gl text sound script windows gui platform)
-set(linux_platform_files platformdata platformdisplay events display present kestrelexec)
+include(${SOURCE_DIR}/cmake/LinuxPlatformFiles.cmake)
 
 function(layer_of_path path result)
   string(REGEX MATCH "^(src/)?([a-z]+)/([a-z0-9_]+)" match "${path}")
