@@ -52,6 +52,11 @@ int luaV_towstring(lua_State* L, StkId obj) {
   return 1;
 }
 
+// Whether an upvalue at or above level is still open; the open list runs from the top down.
+static inline bool hasopenupval(lua_State* L, StkId level) {
+  return L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level;
+}
+
 // A raw table lookup with the common key kinds tried inline.
 static inline const TObject* rawlookup(Table* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
@@ -634,7 +639,7 @@ reentry:
           // Tail call: the new frame replaces the current one.
           base = (L->ci - 1)->base;
           ra = RA(i);
-          if (L->openupval) luaF_close(L, base);
+          if (hasopenupval(L, base)) luaF_close(L, base);
           int aux;
           for (aux = 0; ra + aux < L->top; aux++) setobj(base + aux - 1, ra + aux);
           (L->ci - 1)->top = L->top = base + aux;
@@ -654,7 +659,7 @@ reentry:
         } else if (L->top < ra) {
           L->top = ra;
         }
-        if (L->openupval) luaF_close(L, base);
+        if (hasopenupval(L, base)) luaF_close(L, base);
         L->ci->state = CI_SAVEDPC;
         L->ci->savedpc = pc;
         if (!(ci->state & CI_CALLING)) return ra;
