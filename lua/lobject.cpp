@@ -101,9 +101,27 @@ int luaO_wstr2d(const lua_WChar* s, lua_Number* result) {
   return 1;
 }
 
+// Whole numbers of up to 14 digits print as LUA_NUMBER_FMT prints them, without the
+// library's floating-point conversion; negative zero keeps its sign through it.
+int luaO_number2str(char* out, size_t size, lua_Number n) {
+  const lua_Number kLargestPlain = 99999999999999.0;
+  if (n >= -kLargestPlain && n <= kLargestPlain && n != 0 && n == cast(lua_Number, cast(long long, n))) {
+    char digits[16];
+    unsigned long long u = n < 0 ? cast(unsigned long long, -n) : cast(unsigned long long, n);
+    int count = 0;
+    for (; u != 0; u /= 10) digits[count++] = cast(char, '0' + u % 10);
+    int len = 0;
+    if (n < 0) out[len++] = '-';
+    while (count > 0) out[len++] = digits[--count];
+    out[len] = '\0';
+    return len;
+  }
+  return snprintf(out, size, LUA_NUMBER_FMT, n);
+}
+
 static void appendnumber(std::string& out, lua_Number n) {
   char buff[32];
-  snprintf(buff, sizeof(buff), LUA_NUMBER_FMT, n);
+  luaO_number2str(buff, sizeof(buff), n);
   out += buff;
 }
 

@@ -181,6 +181,8 @@ int luaO_int2fb(unsigned int x);
 
 int luaO_rawequalObj(const TObject* t1, const TObject* t2);
 int luaO_str2d(const char* s, lua_Number* result);
+// Writes n as text by LUA_NUMBER_FMT into out, which holds size (at least 32) bytes; returns the length.
+int luaO_number2str(char* out, size_t size, lua_Number n);
 int luaO_wstr2d(const lua_WChar* s, lua_Number* result);
 
 const char* luaO_pushvfstring(lua_State* L, const char* fmt, va_list argp);

@@ -9,7 +9,22 @@
 
 const TObject* luaH_getnum(Table* t, int key);
 TObject* luaH_setnum(lua_State* L, Table* t, int key);
-const TObject* luaH_getstr(Table* t, TString* key);
+// Inline: every field, method and global lookup of the interpreter goes through it.
+inline const TObject* luaH_getstr(Table* t, TString* key) {
+  Node* n = gnode(t, lmod(key->hash, sizenode(t)));
+  do {
+    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
+    n = n->next;
+  } while (n);
+  return &luaO_nilobject;
+}
+
+// The array slot of a number key within the array part, or null.
+inline const TObject* luaH_arrayslot(Table* t, lua_Number key) {
+  if (!(key >= 1 && key <= t->sizearray)) return nullptr;
+  int k = cast(int, key);
+  return cast(lua_Number, k) == key ? &t->array[k - 1] : nullptr;
+}
 const TObject* luaH_get(Table* t, const TObject* key);
 TObject* luaH_set(lua_State* L, Table* t, const TObject* key);
 Table* luaH_new(lua_State* L, int narray, int lnhash);

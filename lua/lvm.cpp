@@ -37,19 +37,34 @@ const TObject* luaV_tonumber(const TObject* obj, TObject* n) {
 int luaV_tostring(lua_State* L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
-  setsvalue(obj, luaS_new(L, s));
+  int n = luaO_number2str(s, sizeof(s), nvalue(obj));
+  setsvalue(obj, luaS_newlstr(L, s, cast(size_t, n)));
   return 1;
 }
 
 int luaV_towstring(lua_State* L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  int n = snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  int n = luaO_number2str(s, sizeof(s), nvalue(obj));
   lua_WChar units[32];
   for (int i = 0; i < n; i++) units[i] = cast(lua_WChar, cast(unsigned char, s[i]));
   setwsvalue(obj, luaS_newlwstr(L, units, cast(size_t, n)));
   return 1;
+}
+
+// Whether an upvalue at or above level is still open; the open list runs from the top down.
+static inline bool hasopenupval(lua_State* L, StkId level) {
+  return L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level;
+}
+
+// A raw table lookup with the common key kinds tried inline.
+static inline const TObject* rawlookup(Table* h, const TObject* key) {
+  if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
+  if (ttisnumber(key)) {
+    const TObject* slot = luaH_arrayslot(h, nvalue(key));
+    if (slot != nullptr) return slot;
+  }
+  return luaH_get(h, key);
 }
 
 // Calls f(p1, p2) and stores its first result in res.
@@ -92,12 +107,24 @@ static void callTM(lua_State* L, const TObject* f, const TObject* p1, const TObj
 }
 
 void luaV_gettable(lua_State* L, const TObject* t, TObject* key, StkId val) {
+  if (ttistable(t)) {
+    const TObject* res = luaH_get(hvalue(t), key);
+    if (!ttisnil(res)) {
+      setobj(val, res);
+      return;
+    }
+  }
+  luaV_finishget(L, t, key, val);
+}
+
+// The first table, when t is one, has already been searched: the lookup starts at its __index.
+void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val) {
   TObject handler;
   for (int loop = 0; loop <= MAXTAGLOOP; loop++) {
     const TObject* tm;
     if (ttistable(t)) {
       Table* h = hvalue(t);
-      const TObject* res = luaH_get(h, key);
+      const TObject* res = loop == 0 ? &luaO_nilobject : luaH_get(h, key);
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) {
         setobj(val, res);
         return;
@@ -415,7 +442,7 @@ reentry:
         if (!ttisnil(v)) {
           setobj(ra, v);
         } else {
-          Protect(luaV_gettable(L, &cl->g, rb, ra));
+          Protect(luaV_finishget(L, &cl->g, rb, ra));
         }
         break;
       }
@@ -423,13 +450,13 @@ reentry:
         StkId rb = RB(i);
         TObject* rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject* v = luaH_get(hvalue(rb), rc);
+          const TObject* v = rawlookup(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj(ra, v);
             break;
           }
         }
-        Protect(luaV_gettable(L, rb, rc, ra));
+        Protect(luaV_finishget(L, rb, rc, ra));
         break;
       }
       case OP_SETGLOBAL:
@@ -454,14 +481,14 @@ reentry:
         StkId rb = RB(i);
         TObject* rc = RKC(i);
         setobj(ra + 1, rb);
-        if (ttistable(rb) && ttisstring(rc)) {
-          const TObject* v = luaH_getstr(hvalue(rb), tsvalue(rc));
+        if (ttistable(rb)) {
+          const TObject* v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj(ra, v);
             break;
           }
         }
-        Protect(luaV_gettable(L, ra + 1, rc, ra));
+        Protect(luaV_finishget(L, ra + 1, rc, ra));
         break;
       }
       case OP_ADD:
@@ -612,7 +639,7 @@ reentry:
           // Tail call: the new frame replaces the current one.
           base = (L->ci - 1)->base;
           ra = RA(i);
-          if (L->openupval) luaF_close(L, base);
+          if (hasopenupval(L, base)) luaF_close(L, base);
           int aux;
           for (aux = 0; ra + aux < L->top; aux++) setobj(base + aux - 1, ra + aux);
           (L->ci - 1)->top = L->top = base + aux;
@@ -632,7 +659,7 @@ reentry:
         } else if (L->top < ra) {
           L->top = ra;
         }
-        if (L->openupval) luaF_close(L, base);
+        if (hasopenupval(L, base)) luaF_close(L, base);
         L->ci->state = CI_SAVEDPC;
         L->ci->savedpc = pc;
         if (!(ci->state & CI_CALLING)) return ra;

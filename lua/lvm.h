@@ -13,6 +13,8 @@ const TObject* luaV_tonumber(const TObject* obj, TObject* n);
 int luaV_tostring(lua_State* L, StkId obj);
 int luaV_towstring(lua_State* L, StkId obj);
 void luaV_gettable(lua_State* L, const TObject* t, TObject* key, StkId val);
+// luaV_gettable after a raw lookup in t, when t is a table, found nothing.
+void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val);
 void luaV_settable(lua_State* L, const TObject* t, TObject* key, StkId val);
 StkId luaV_execute(lua_State* L);
 void luaV_concat(lua_State* L, int total, int last);

@@ -68,4 +68,20 @@ void BM_Strings200K(benchmark::State& state) {
 }
 BENCHMARK(BM_Strings200K)->Unit(benchmark::kMillisecond);
 
+// The interpreter's own share of start-up: a state with the game's libraries, made and closed.
+// The counter is what the state holds once they are open.
+void BM_OpenState(benchmark::State& state) {
+  int kilobytes = 0;
+  for (auto _ : state) {
+    lua_State* L = lua_open();
+    luaopen_base(L);
+    luaopen_string(L);
+    luaopen_table(L);
+    kilobytes = lua_getgccount(L);
+    lua_close(L);
+  }
+  state.counters["heap_kB"] = kilobytes;
+}
+BENCHMARK(BM_OpenState)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -28,6 +28,11 @@ const Case cases[] = {
      "local base = {a = 1} local t = setmetatable({}, {__index = base}) "
      "local u = setmetatable({}, {__index = function(t, k) return k .. '?' end}) print(t.a, t.b, u.x)",
      "1\tnil\tx?\n"},
+    {"IndexChainsOfTwoTables",
+     "local A = {f = function(self) return 'A' .. self.n end, [1] = 'one'} "
+     "local B = setmetatable({g = 2}, {__index = A}) local o = setmetatable({n = 7}, {__index = B}) "
+     "print(o:f(), o.g, o[1], o.none)",
+     "A7\t2\tone\tnil\n"},
     {"NewindexFunctionAndTable",
      "local store = {} local t = setmetatable({}, {__newindex = store}) t.x = 1 "
      "local log = '' local u = setmetatable({}, {__newindex = function(t, k, v) log = log .. k .. v end}) u.y = 2 "
