@@ -61,8 +61,9 @@ protected:
 TEST_F(ScriptedWindowsTest, AttachingAddsTheManagersGlobals)
 {
     char const* const globals = "type(SetTopModalOnly) .. ' ' .. type(XSellWindow)";
+    // The cross-sell window type is the scripted GUI's own; the manager adds the modal switch.
     TWindowScript unattached{nullptr};
-    EXPECT_EQ(ScriptResult(unattached.GetState(), globals), "nil nil");
+    EXPECT_EQ(ScriptResult(unattached.GetState(), "type(SetTopModalOnly)"), "nil");
     EXPECT_EQ(Text(globals), "function function");
     Run("function DoWindow(t) gMade = t end");
     Run("XSellWindow({ name = 'offer' })()");
