@@ -11,8 +11,6 @@
 #include "windows/windowhost.h"
 
 class TAssetManager;
-class TFontData;
-class TKsMiniVecDraw;
 class TPlatform;
 class TPlatformData;
 class TSoundManager;
