@@ -11,6 +11,7 @@
 #include "files/xmlnode.h"
 #include "game/gamestate.h"
 #include "game/integritykeys.h"
+#include "game/options.h"
 #include "game/usersave.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,6 @@ char const kScoresFile[] = "user:scores.xml";
 
 constexpr double kCheckedScore = 2000;
 constexpr double kCheckedBank = -5000;
-constexpr long kMaxAutoplaySeconds = 3600;
 // No real save comes near this; a larger file is damaged or planted and is not read.
 constexpr unsigned kMaxSaveSize = 1 << 20;
 
@@ -65,7 +65,7 @@ void ReadPlayer(TXmlNode const* player, unsigned slot)
     reelCount[slot] = reels >= 5 && reels <= 7 ? unsigned(reels) : 5;
     soundVolume[slot] = int32_t(ReadInteger(player, "sound", 0, 100));
     musicVolume[slot] = int32_t(ReadInteger(player, "music", 0, 100));
-    FeatureTimerInterval[slot] = unsigned(ReadInteger(player, "autoplayTimer", 1, kMaxAutoplaySeconds));
+    FeatureTimerInterval[slot] = unsigned(ReadInteger(player, "autoplayTimer", 1, kMaxFeatureTimerInterval));
     fullScreen[slot] = ReadFlag(player, "fullScreen");
     ultraFastMode[slot] = ReadFlag(player, "ultraFast");
     playGeneralSounds[slot] = ReadFlag(player, "generalSounds");

@@ -1,8 +1,8 @@
 // Random draws of the machine components.
 #include "machinerandom.h"
 
+#include "Torvane/runtime/enginerandom.h"
 #include "core/random.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ uint32_t MachineRand()
 {
     if (Source())
         return Source()();
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->Rand() : 0;
+    return EngineRand();
 }
 
 float MachineRandUnit()

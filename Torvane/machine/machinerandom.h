@@ -1,4 +1,4 @@
-// Random draws of the machine components: the platform's generator, replaceable by tests.
+// Random draws of the machine components: the engine's draws, replaceable by tests.
 #pragma once
 
 #include <cstdint>

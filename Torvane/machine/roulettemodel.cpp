@@ -20,10 +20,6 @@ const TVec2 kOutsideCenters[15] = {
 };
 const float kNumberColumns[12] = {381, 410, 437, 465, 493, 521, 549, 577, 606, 633, 661, 690};
 
-// Clockwise from 0; 37 stands for 00.
-const unsigned kWheelNumbers[38] = {0,  28, 9,  26, 30, 11, 7,  20, 32, 17, 5,  22, 34, 15, 3,  24, 36, 13, 1,
-                                    37, 27, 10, 25, 29, 12, 8,  19, 31, 18, 6,  21, 33, 16, 4,  23, 35, 14, 2};
-
 bool IsResult(unsigned code)
 {
     return code >= kRouletteZero && code <= kRouletteLastCode;
@@ -90,14 +86,6 @@ float RoulettePayout(unsigned option, unsigned result)
     default: break;
     }
     return wins ? 2.0f : 0.0f;
-}
-
-unsigned RouletteWheelPocket(unsigned index)
-{
-    const unsigned n = kWheelNumbers[index % 38];
-    if (n == 0)
-        return kRouletteZero;
-    return n == 37 ? kRouletteDoubleZero : n + kRouletteNumberBase;
 }
 
 void RouletteModel::Gamble(float* stake, RouletteOption option, unsigned wheelPatterns)

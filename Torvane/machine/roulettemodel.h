@@ -41,8 +41,6 @@ TVec2 RouletteCenter(unsigned code);
 std::string RouletteLabel(unsigned result);
 // What a bet multiplies the stake by for a result: 0, 2, 3 or 35.
 float RoulettePayout(unsigned option, unsigned result);
-// The result code of the wheel's pocket at index 0..37, clockwise from 0.
-unsigned RouletteWheelPocket(unsigned index);
 
 class RouletteModel : public GambleModel {
 public:

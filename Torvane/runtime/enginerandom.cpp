@@ -4,12 +4,18 @@
 #include "core/random.h"
 #include "platform/platform.h"
 
-float EngineRandom() { return RandUnit(TPlatform::GetInstance()->Rand()); }
+uint32_t EngineRand()
+{
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->Rand() : 0;
+}
 
-unsigned EngineRandomIndex(unsigned n) { return RandIndex(TPlatform::GetInstance()->Rand(), n); }
+float EngineRandom() { return RandUnit(EngineRand()); }
+
+unsigned EngineRandomIndex(unsigned n) { return RandIndex(EngineRand(), n); }
 
 float EngineVariation(float v)
 {
     float const part = EngineRandom() * v;
-    return (TPlatform::GetInstance()->Rand() & 1) ? 1 - part : 1 + part;
+    return (EngineRand() & 1) ? 1 - part : 1 + part;
 }
