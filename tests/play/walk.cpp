@@ -96,8 +96,11 @@ void Walk::WindowShows(bool fullScreen, Rect const& display)
     while (!mWindow.Locate() || (fullScreen && mWindow.Window().Width() != display.Width())) {
         if (!mProcess.Running())
             throw std::runtime_error(mRun + ": the program ended before its window showed");
-        if (Seconds() > deadline)
-            throw std::runtime_error(mRun + ": no window in " + std::to_string(int(kStartSeconds)) + " s");
+        if (Seconds() > deadline) {
+            mWatcher.Frame();
+            throw std::runtime_error(mRun + ": no window in " + std::to_string(int(kStartSeconds)) +
+                                     " s; last screenshot: " + mWatcher.Keep("no-window"));
+        }
     }
     Rect const& window = mWindow.Window();
     const Rect expected = fullScreen ? display : Rect{window.left, window.top, window.left + 800, window.top + 600};
