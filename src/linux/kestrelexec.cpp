@@ -1,4 +1,6 @@
 // The whole run of the program: start-up, the entry function once, shutdown.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,11 @@
 #include "platform/platform.h"
 
 namespace {
+
+// Blocks this large (pictures, decoded music) get pages of their own, so freeing one gives the memory
+// back at once. Left to itself the allocator raises this bound after the first such free, and the
+// blocks allocated later stay resident in the heap after they are freed.
+constexpr int kOwnPagesFrom = 1 << 20;
 
 constexpr char const* kCheatOption = "--cheat";
 // The value starts after the option and one separator character.
@@ -32,6 +39,7 @@ void ReadCommandLine(TPlatformData* data, int argc, char** argv)
 
 int Run(int argc, char** argv, TMainCallBack main, bool flag)
 {
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     TPlatformData* data = new TPlatformData(argc, argv, flag);
     TPlatform* platform = new TPlatform(data);
     TRenderer::GetInstance();

@@ -39,6 +39,24 @@ int32_t DecodeInto(OggVorbis_File* file, char* bytes, int32_t size)
     return offset;
 }
 
+// Opens the stream and reads its format; on failure the decoder is cleared without closing the source.
+std::unique_ptr<OggVorbis_File> OpenOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out,
+                                              std::string* error)
+{
+    auto file = std::make_unique<OggVorbis_File>();
+    std::memset(file.get(), 0, sizeof(OggVorbis_File));
+    if (ov_open_callbacks(source, file.get(), nullptr, 0, callbacks) < 0) {
+        *error = "OGG file could not be opened";
+        return nullptr;
+    }
+    if (!ReadFormat(file.get(), out, error)) {
+        file->datasource = nullptr;  // the caller closes the source
+        ov_clear(file.get());
+        return nullptr;
+    }
+    return file;
+}
+
 }  // namespace
 
 int64_t SoundBufferSize(double seconds, int channels, int rate)
@@ -52,19 +70,20 @@ int64_t SoundBufferSize(double seconds, int channels, int rate)
     return static_cast<int64_t>(bytes);
 }
 
+bool ProbeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, std::string* error)
+{
+    std::unique_ptr<OggVorbis_File> file = OpenOggVorbis(source, callbacks, out, error);
+    if (!file)
+        return false;
+    ov_clear(file.get());
+    return true;
+}
+
 bool DecodeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, std::string* error)
 {
-    auto file = std::make_unique<OggVorbis_File>();
-    std::memset(file.get(), 0, sizeof(OggVorbis_File));
-    if (ov_open_callbacks(source, file.get(), nullptr, 0, callbacks) < 0) {
-        *error = "OGG file could not be opened";
+    std::unique_ptr<OggVorbis_File> file = OpenOggVorbis(source, callbacks, out, error);
+    if (!file)
         return false;
-    }
-    if (!ReadFormat(file.get(), out, error)) {
-        file->datasource = nullptr;  // the caller closes the source
-        ov_clear(file.get());
-        return false;
-    }
     const size_t bytes = static_cast<size_t>(out->bufferSize) + 4;
     out->pcm = std::make_shared<TPcmBuffer>((bytes + 1) / 2, int16_t{0});
     out->decodedBytes =

@@ -25,6 +25,9 @@ struct TDecodedSound {
 // callbacks; on failure `error` says why and the caller still owns the source.
 bool DecodeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, std::string* error);
 
+// Reads only the format and the size of the PCM (no `pcm`, no decoded bytes); otherwise as above.
+bool ProbeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, std::string* error);
+
 // The bytes reserved for a sound's PCM: 2 × (seconds + 0.1) × channels × rate,
 // or -1 when the duration is not usable or the size exceeds kMaxSoundBytes.
 int64_t SoundBufferSize(double seconds, int channels, int rate);

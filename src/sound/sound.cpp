@@ -1,4 +1,4 @@
-// Sound assets: loading and caching, playing instances, completion actions and stream ends.
+// Sound assets: loading and caching, decoding on first use, playing instances, completion actions and stream ends.
 #include "sound/sound.h"
 
 #include <string>
@@ -17,6 +17,36 @@
 namespace {
 
 constexpr char const* kOpenFailed = "OGG file could not be opened";
+
+using TOggReader = bool (*)(void*, ov_callbacks, TDecodedSound*, std::string*);
+
+// Runs a reader over the named file; logs why it failed.
+bool ReadOgg(str const& name, TOggReader reader, TDecodedSound* out)
+{
+    TFile* file = ks_open(name.c_str(), 0);
+    if (!file) {
+        WriteDbg("OGG file not found: %s", name.c_str());
+        return false;
+    }
+    std::string error;
+    if (!reader(file, KsOggCallbacks(), out, &error)) {
+        if (error == kOpenFailed)
+            WriteDbg("%s", kOpenFailed);
+        else
+            WriteDbg("%s: %s", error.c_str(), name.c_str());
+        ks_close(file);
+        return false;
+    }
+    return true;
+}
+
+void TakeFormat(TDecodedSound const& format, TSoundData* data)
+{
+    data->mRate = format.rate;
+    data->mChannels = format.channels;
+    data->mDuration = format.duration;
+    data->mBufferSize = format.bufferSize;
+}
 
 }  // namespace
 
@@ -91,34 +121,12 @@ std::shared_ptr<TSound> TSound::InternalNew(str key)
 
 bool TSound::Load()
 {
-    const str& name = mData->mName;
-    TFile* file = ks_open(name.c_str(), 0);
-    if (!file) {
-        WriteDbg("OGG file not found: %s", name.c_str());
-        return false;
-    }
-    TDecodedSound decoded;
-    std::string error;
-    if (!DecodeOggVorbis(file, KsOggCallbacks(), &decoded, &error)) {
-        if (error == kOpenFailed)
-            WriteDbg("%s", kOpenFailed);
-        else
-            WriteDbg("%s: %s", error.c_str(), name.c_str());
-        ks_close(file);
-        return false;
-    }
-    mData->mPcm = decoded.pcm;
-    mData->mRate = decoded.rate;
-    mData->mChannels = decoded.channels;
-    mData->mDuration = decoded.duration;
-    mData->mBufferSize = decoded.bufferSize;
-    mData->mDecodedBytes = decoded.decodedBytes;
-    return true;
+    return mData->Probe();
 }
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool loop)
 {
-    if (!mData->mPcm) {
+    if (!mData->Pcm()) {
         WriteDbg("Play of uninitialized sound");
         return nullptr;
     }
@@ -228,4 +236,33 @@ void TSoundData::StreamFinished(TSoundStream* stream)
     }
     if (!next)
         mPlaying.erase(instance);
+    ReleaseIdlePcm();
+}
+
+bool TSoundData::Probe()
+{
+    TDecodedSound format;
+    if (!ReadOgg(mName, ProbeOggVorbis, &format))
+        return false;
+    TakeFormat(format, this);
+    return true;
+}
+
+const std::shared_ptr<TPcmBuffer>& TSoundData::Pcm()
+{
+    if (mPcm || mRate <= 0)
+        return mPcm;
+    TDecodedSound decoded;
+    if (!ReadOgg(mName, DecodeOggVorbis, &decoded))
+        return mPcm;
+    TakeFormat(decoded, this);
+    mPcm = decoded.pcm;
+    mDecodedBytes = decoded.decodedBytes;
+    return mPcm;
+}
+
+void TSoundData::ReleaseIdlePcm()
+{
+    if (mPlaying.empty() && mDuration >= kKeepDecodedSeconds)
+        mPcm.reset();
 }

@@ -1,4 +1,4 @@
-// Sound assets: Ogg Vorbis files decoded whole into memory, cached by name and type.
+// Sound assets: Ogg Vorbis files decoded whole into memory on first use, cached by name and type.
 #pragma once
 
 #include <memory>

@@ -32,13 +32,23 @@ public:
                                  std::shared_ptr<TSound> next) = 0;
 };
 
+// Sounds at least this long keep their PCM only while they play.
+constexpr double kKeepDecodedSeconds = 5.0;
+
 class TSoundData : public TStreamNotify {
 public:
     void StreamFinished(TSoundStream* stream) override;
 
+    // Reads the file's format and PCM size; the PCM itself is decoded on first use.
+    bool Probe();
+    // The PCM, decoded from the file when not held; null when that fails.
+    const std::shared_ptr<TPcmBuffer>& Pcm();
+    // Lets a long sound's PCM go once nothing plays it; voices still playing keep their own reference.
+    void ReleaseIdlePcm();
+
     std::set<std::shared_ptr<TSoundInstance>> mPlaying;  // keeps every playing instance alive
     int32_t mType = 0;
-    std::shared_ptr<TPcmBuffer> mPcm;  // shared with the voices that play it
+    std::shared_ptr<TPcmBuffer> mPcm;  // shared with the voices that play it; see Pcm()
     int32_t mRate = 0;
     int32_t mChannels = 0;
     double mDuration = 0.0;

@@ -43,7 +43,7 @@ bool TSoundStream::Init(int rate, int channels, int bits, float)
     if (!data)
         return false;
     TSoundBuffer& header = mPlatformPart->header;
-    header.pcm = data->mPcm;
+    header.pcm = data->Pcm();
     header.channels = channels;
     header.rate = rate;
     header.frames = bits > 0 && channels > 0 ? data->mDecodedBytes / (bits / 8) / channels : 0;
@@ -60,13 +60,13 @@ void TSoundStream::Play(bool flag)
         mSystemPaused = true;
         if (data) {
             mPlatformPart->started = true;
-            mPlatformPart->header.pcm = data->mPcm;
+            mPlatformPart->header.pcm = data->Pcm();
         }
     } else {
         SetVolume(mManager->GetVolume(mType));
         if (data && mPlatformPart->channel) {
             mPlatformPart->started = true;
-            mPlatformPart->header.pcm = data->mPcm;
+            mPlatformPart->header.pcm = data->Pcm();
             SendBuffer();
         }
     }

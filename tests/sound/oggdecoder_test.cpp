@@ -1,4 +1,4 @@
-// Ogg Vorbis decoding: sizes, formats, and clean failures on bad files.
+// Ogg Vorbis decoding and probing: sizes, formats, and clean failures on bad files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,15 +16,22 @@ struct TDecodeResult {
     bool closed = false;
 };
 
-TDecodeResult Decode(std::vector<unsigned char> bytes, bool seekable = true)
+using TOggReader = bool (*)(void*, ov_callbacks, TDecodedSound*, std::string*);
+
+TDecodeResult Read(TOggReader reader, std::vector<unsigned char> bytes, bool seekable = true)
 {
     TMemoryOggSource source;
     source.bytes = std::move(bytes);
     source.seekable = seekable;
     TDecodeResult result;
-    result.ok = DecodeOggVorbis(&source, MemoryOggCallbacks(), &result.sound, &result.error);
+    result.ok = reader(&source, MemoryOggCallbacks(), &result.sound, &result.error);
     result.closed = source.closed;
     return result;
+}
+
+TDecodeResult Decode(std::vector<unsigned char> bytes, bool seekable = true)
+{
+    return Read(DecodeOggVorbis, std::move(bytes), seekable);
 }
 
 TEST(OggDecoderTest, OneSecondOfStereoAt44100)
@@ -38,6 +45,19 @@ TEST(OggDecoderTest, OneSecondOfStereoAt44100)
     EXPECT_EQ(r.sound.decodedBytes, 176400);
     EXPECT_EQ(r.sound.bufferSize, static_cast<int32_t>(2 * (1.0 + double(0.1f)) * 2 * 44100));
     EXPECT_GE(r.sound.pcm->size() * 2, static_cast<size_t>(r.sound.bufferSize) + 4);
+}
+
+TEST(OggDecoderTest, ProbeReadsTheFormatAndSizeWithoutSamples)
+{
+    TDecodeResult r = Read(ProbeOggVorbis, EncodeOgg(44100, 2, 44100));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(r.sound.rate, 44100);
+    EXPECT_EQ(r.sound.channels, 2);
+    EXPECT_DOUBLE_EQ(r.sound.duration, 1.0);
+    EXPECT_EQ(r.sound.bufferSize, static_cast<int32_t>(2 * (1.0 + double(0.1f)) * 2 * 44100));
+    EXPECT_FALSE(r.sound.pcm);
+    EXPECT_EQ(r.sound.decodedBytes, 0);
 }
 
 TEST(OggDecoderTest, MonoAt22050)
@@ -73,12 +93,13 @@ TEST(OggDecoderTest, BadFilesFailCleanly)
         {"huge length", huge, true, "OGG file has no usable length"},
         {"unseekable, so no length", good, false, "OGG file has no usable length"},
     };
-    for (const Case& c : cases) {
-        TDecodeResult r = Decode(c.bytes, c.seekable);
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_EQ(r.error, c.error) << c.what;
-        EXPECT_FALSE(r.closed) << c.what;
-    }
+    for (TOggReader reader : {DecodeOggVorbis, ProbeOggVorbis})
+        for (const Case& c : cases) {
+            TDecodeResult r = Read(reader, c.bytes, c.seekable);
+            EXPECT_FALSE(r.ok) << c.what;
+            EXPECT_EQ(r.error, c.error) << c.what;
+            EXPECT_FALSE(r.closed) << c.what;
+        }
 }
 
 TEST(OggDecoderTest, TruncatedAudioKeepsTheWholePages)

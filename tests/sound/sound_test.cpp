@@ -55,13 +55,15 @@ protected:
     }
 };
 
-TEST_F(SoundTest, DecodesOneSecondOfStereoWhole)
+TEST_F(SoundTest, DecodesOneSecondOfStereoWholeOnFirstUse)
 {
     std::shared_ptr<TSound> sound = TSound::Get(MakeSound("second.ogg", 44100, 2, 44100), true, 0);
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->GetData()->mDecodedBytes, 176400);
     EXPECT_EQ(sound->GetData()->mRate, 44100);
     EXPECT_EQ(sound->GetData()->mChannels, 2);
+    EXPECT_FALSE(sound->GetData()->mPcm);
+    ASSERT_TRUE(sound->GetData()->Pcm());
+    EXPECT_EQ(sound->GetData()->mDecodedBytes, 176400);
     EXPECT_STREQ(sound->GetTypeName(), "TSound");
     EXPECT_TRUE(sound->IsKindOf(TSound::ClassId()));
     EXPECT_TRUE(sound->IsKindOf(TAsset::ClassId()));
@@ -76,7 +78,7 @@ TEST_F(SoundTest, CacheByNameAndType)
     std::shared_ptr<TSound> music = TSound::Get(name, true, 1001);
     ASSERT_TRUE(music);
     EXPECT_NE(music, effect);
-    EXPECT_NE(music->GetData()->mPcm, effect->GetData()->mPcm);
+    EXPECT_NE(music->GetData()->Pcm(), effect->GetData()->Pcm());
 
     std::shared_ptr<TSound> grouped = TSound::Get(name + "?group=7", true, 1000);
     ASSERT_TRUE(grouped);
@@ -240,6 +242,34 @@ TEST_F(SoundTest, SoundEndsByItselfOnce)
     Run(5000);
     EXPECT_EQ(callback.calls.size(), 1u);
     EXPECT_EQ(manager().StreamCount(), 0u);
+}
+
+// A long sound holds its PCM only while it plays; a short one keeps it.
+TEST_F(SoundTest, LongSoundLetsItsPcmGoOnceIdle)
+{
+    const int64_t longFrames = static_cast<int64_t>(kKeepDecodedSeconds * 8000) + 800;
+    std::shared_ptr<TSound> longSound = TSound::Get(MakeSound("long.ogg", 8000, 1, longFrames), true, 0);
+    std::shared_ptr<TSound> shortSound = TSound::Get(MakeSound("short.ogg", 8000, 1, 800), true, 0);
+    ASSERT_TRUE(longSound && shortSound);
+    std::shared_ptr<TSoundInstance> ended = longSound->Play(false);
+    std::shared_ptr<TSoundInstance> killed = longSound->Play(true);
+    ASSERT_TRUE(ended && killed && shortSound->Play(false));
+    const int32_t decoded = longSound->GetData()->mDecodedBytes;
+    EXPECT_EQ(decoded, 2 * longFrames);
+    Run(44100 * 7);
+    EXPECT_TRUE(ended->HasEnded());
+    EXPECT_TRUE(longSound->GetData()->mPcm);  // the looping instance still plays
+    killed->Kill();
+    EXPECT_FALSE(longSound->GetData()->mPcm);
+    EXPECT_TRUE(shortSound->GetData()->mPcm);
+    Commands();
+    ASSERT_TRUE(longSound->Play(false));
+    const std::vector<std::string> commands = Commands();
+    const std::string buffer = "buffer " + std::to_string(longFrames) + " frames 8000 Hz 1 ch";
+    EXPECT_NE(std::find_if(commands.begin(), commands.end(),
+                           [&](std::string const& c) { return c.find(buffer) != std::string::npos; }),
+              commands.end());
+    EXPECT_EQ(longSound->GetData()->mDecodedBytes, decoded);
 }
 
 TEST_F(SoundTest, ChainedSoundStartsWhenTheFirstEnds)

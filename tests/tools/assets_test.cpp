@@ -431,7 +431,7 @@ protected:
     double Seconds(std::string const& name)
     {
         std::shared_ptr<TSound> sound = TSound::Get(Resource(name), true, 0);
-        if (!sound || sound->GetData()->mRate <= 0 || sound->GetData()->mChannels <= 0)
+        if (!sound || !sound->GetData()->Pcm() || sound->GetData()->mRate <= 0 || sound->GetData()->mChannels <= 0)
             return -1;
         return sound->GetData()->mDecodedBytes / (2.0 * sound->GetData()->mChannels * sound->GetData()->mRate);
     }
