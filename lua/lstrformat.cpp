@@ -160,7 +160,7 @@ static const char* scanformat(lua_State* L, const char* p, const char* end, char
     if (p < end && isdigit(uchar(*p))) p++;
   }
   if (p < end && isdigit(uchar(*p))) luaL_error(L, "invalid format (width or precision too long)");
-  // form takes the `%', the specification, the letter and a terminator.
+  // form takes the `%', the flags, width and precision, the letter and a terminator.
   if (p - start + 3 > MAX_FORMAT) luaL_error(L, "invalid format (too long)");
   if (p >= end) luaL_error(L, "invalid option to `format'");
   form[0] = '%';
