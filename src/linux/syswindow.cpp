@@ -117,6 +117,9 @@ void RequestContext()
 
 bool CreateWindow(int width, int height, char const* title, bool fullscreen)
 {
+    // Without it SDL falls back on a driver that draws nowhere: the game would run unseen for ever
+    // when the X display cannot be opened. SDL_VIDEODRIVER still overrides.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         WriteDbg("video start failed: %s", SDL_GetError());
         return false;
