@@ -1,43 +1,81 @@
-// The window found by its title through xdotool; input goes through xdotool as a player's would.
+// The window found by its title on the walk's X server; input goes through xdotool as a player's would.
 #include "gamewindow.h"
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sstream>
+#include <cstring>
 
 namespace {
 
 constexpr int kFrameWidth = 800, kFrameHeight = 600;
+constexpr char kTitle[] = "Canopy Cash";
 
-std::map<std::string, int> ShellValues(std::string const& command)
+// Windows come and go while the game starts: a look at one that went is no match, not an end.
+int IgnoreError(Display*, XErrorEvent*)
 {
-    std::map<std::string, int> values;
-    FILE* in = popen(command.c_str(), "r");
-    if (!in)
-        return values;
-    char line[256];
-    while (std::fgets(line, sizeof line, in)) {
-        std::string text = line;
-        const size_t equals = text.find('=');
-        if (equals != std::string::npos)
-            values[text.substr(0, equals)] = std::atoi(text.c_str() + equals + 1);
-    }
-    pclose(in);
-    return values;
+    return 0;
+}
+
+bool HasTitle(Display* display, Window window)
+{
+    char* name = nullptr;
+    const bool titled = XFetchName(display, window, &name) && name && std::strcmp(name, kTitle) == 0;
+    if (name)
+        XFree(name);
+    return titled;
+}
+
+// The first viewable window with the game's title at or below `window`.
+Window FindTitled(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return 0;
+    if (HasTitle(display, window))
+        return window;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = FindTitled(display, children[i]);
+    if (children)
+        XFree(children);
+    return found;
 }
 
 }  // namespace
 
+GameWindow::~GameWindow()
+{
+    if (mConnection)
+        XCloseDisplay(mConnection);
+}
+
+// One connection for every look: a client connecting and leaving many times a second makes the
+// server turn other new clients away, the game among them while it starts.
 bool GameWindow::Locate()
 {
-    std::map<std::string, int> geometry = ShellValues("xdotool search --onlyvisible --name '^Canopy Cash$' "
-                                                      "getwindowgeometry --shell 2>/dev/null");
-    if (!geometry.count("WIDTH") || geometry["WIDTH"] <= 0)
+    if (!mConnection) {
+        XSetErrorHandler(IgnoreError);
+        mConnection = XOpenDisplay(mDisplay.c_str());
+    }
+    if (!mConnection)
         return false;
-    mWindow = {geometry["X"], geometry["Y"], geometry["X"] + geometry["WIDTH"], geometry["Y"] + geometry["HEIGHT"]};
+    const ::Window root = DefaultRootWindow(mConnection);
+    const ::Window window = FindTitled(mConnection, root);
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (!window || !XGetWindowAttributes(mConnection, window, &attributes) || attributes.width <= 0 ||
+        !XTranslateCoordinates(mConnection, window, root, 0, 0, &x, &y, &child))
+        return false;
+    mWindow = {x, y, x + attributes.width, y + attributes.height};
     return true;
 }
 

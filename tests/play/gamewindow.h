@@ -6,9 +6,14 @@
 
 #include "game/assetmanifest.h"
 
+struct _XDisplay;
+
 class GameWindow {
 public:
     explicit GameWindow(std::string display) : mDisplay(std::move(display)) {}
+    ~GameWindow();
+    GameWindow(GameWindow const&) = delete;
+    GameWindow& operator=(GameWindow const&) = delete;
 
     // Finds the program's visible window and its size; false while there is none.
     bool Locate();
@@ -26,5 +31,6 @@ private:
     void Run(std::string const& arguments) const;
 
     std::string mDisplay;
+    _XDisplay* mConnection = nullptr;
     manifest::Rect mWindow{0, 0, 0, 0};
 };

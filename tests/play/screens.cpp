@@ -72,8 +72,11 @@ bool Screens::Shows(Picture const& frame, Composed screen, double threshold) con
 
 double Screens::MenuStonesDistance(Picture const& frame) const
 {
-    const manifest::Rect stones{0, manifest::kMenuButtonsAt.y, 800, 593};
-    return Distance(frame, mComposed[size_t(Composed::kMenu)], stones);
+    // The farthest stone: one stone still missing or faint is noticed over the whole strip's leaves.
+    double farthest = 0;
+    for (manifest::MenuButton const& button : manifest::kMenuButtons)
+        farthest = std::max(farthest, Distance(frame, mComposed[size_t(Composed::kMenu)], button.stone));
+    return farthest;
 }
 
 bool Screens::ShowsBonus(Picture const& frame) const

@@ -22,7 +22,7 @@ public:
     // and nearer than `threshold`.
     double DistanceTo(Picture const& frame, Composed screen) const;
     bool Shows(Picture const& frame, Composed screen, double threshold) const;
-    // The frame's distance to the composed menu where the stone buttons are.
+    // The largest distance of a stone button of the frame to the composed menu's.
     double MenuStonesDistance(Picture const& frame) const;
 
     // The options panel and the quit question over the frame, and the high-score table's heading.

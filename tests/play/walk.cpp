@@ -1,8 +1,10 @@
 // The walk's steps: input at frame positions from the asset manifest, then a wait on the screen.
 #include "walk.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -13,11 +15,13 @@ using manifest::Rect;
 constexpr double kStartSeconds = 90;
 constexpr double kStepSeconds = 45;
 constexpr double kExitSeconds = 60;
+// How often the start looks for the window: the pace of a poll, not a wait for something.
+constexpr auto kWindowPollPace = std::chrono::milliseconds(20);
 // Mean sample distances below which a frame shows a composed screen; the game's own reels, read-outs
 // and moving parts keep it above 0.
 constexpr double kMenuThreshold = 40;
 constexpr double kGameThreshold = 50;
-// The menu's stones fade in last: the menu is up once they show.
+// The menu's stones fade in last: the menu is up once every stone shows.
 constexpr double kMenuStonesThreshold = 25;
 constexpr double kPaytableThreshold = 40;
 constexpr double kDoubleUpThreshold = 40;
@@ -34,6 +38,7 @@ constexpr Rect kWholeFrame{0, 0, 800, 600};
 // The reels are at rest once they have stood still this long.
 constexpr double kRestSeconds = 2;
 constexpr int kSpinLimit = 60;
+constexpr int kPlayPresses = 3;
 
 // Off every button, trail and read-out, in the frame's right margin.
 constexpr Point kParking{796, 300};
@@ -101,6 +106,7 @@ void Walk::WindowShows(bool fullScreen, Rect const& display)
             throw std::runtime_error(mRun + ": no window in " + std::to_string(int(kStartSeconds)) +
                                      " s; last screenshot: " + mWatcher.Keep("no-window"));
         }
+        std::this_thread::sleep_for(kWindowPollPace);
     }
     Rect const& window = mWindow.Window();
     const Rect expected = fullScreen ? display : Rect{window.left, window.top, window.left + 800, window.top + 600};
@@ -119,12 +125,19 @@ void Walk::Park()
 Picture Walk::MenuShows()
 {
     auto nudged = std::make_shared<bool>(false);
-    // A moved pointer is activity: the menu does not go on to its high scores and credits.
-    Picture menu = mWatcher.WaitFor("main menu", [this, nudged](Picture const& frame) {
-        *nudged = !*nudged;
-        mWindow.MoveTo(*nudged ? kParkingNudged : kParking);
+    auto settledMenu = Settled([this](Picture const& frame) {
         return mScreens.Shows(frame, Composed::kMenu, kMenuThreshold) &&
                mScreens.MenuStonesDistance(frame) < kMenuStonesThreshold;
+    });
+    auto settledTable = Settled([this](Picture const& frame) { return mScreens.ShowsHighScores(frame); });
+    // A moved pointer is activity: the menu does not go on to its high scores and credits. A start
+    // slower than the menu's idle time brings the high scores at once; their BACK returns to the menu.
+    Picture menu = mWatcher.WaitFor("main menu", [this, nudged, settledMenu, settledTable](Picture const& frame) {
+        *nudged = !*nudged;
+        mWindow.MoveTo(*nudged ? kParkingNudged : kParking);
+        if (settledTable(frame))
+            mWindow.Click(Centre(manifest::kHighScoresExit));
+        return settledMenu(frame);
     }, kStartSeconds);
     Picture const& screen = mWatcher.LastScreen();
     Rect const& window = mWindow.Window();
@@ -153,8 +166,7 @@ Picture Walk::GameScreenShows(std::string const& step)
 
 Picture Walk::PlayFromMenu()
 {
-    mWindow.Click(Centre(MenuStone("PLAY")));
-    Picture game = GameScreenShows("game screen");
+    Picture game = PressPlay();
     if (!mZeroWin.Empty())
         return game;
     // The win read-out at zero, as two looks show it alike: no sprite flies over it then.
@@ -167,17 +179,44 @@ Picture Walk::PlayFromMenu()
     return game;
 }
 
+// The menu's idle loop may bring its high scores just before PLAY lands: BACK, and PLAY again.
+Picture Walk::PressPlay()
+{
+    for (int press = 1;; ++press) {
+        mWindow.Click(Centre(MenuStone("PLAY")));
+        Park();
+        auto settledGame = Settled([this](Picture const& frame) {
+            return mScreens.Shows(frame, Composed::kGame, kGameThreshold);
+        });
+        auto settledTable = Settled([this](Picture const& frame) { return mScreens.ShowsHighScores(frame); });
+        bool table = false;
+        Picture shown = mWatcher.WaitFor("game screen", [&](Picture const& frame) {
+            table = settledTable(frame);
+            return settledGame(frame) || table;
+        }, kStepSeconds);
+        if (!table)
+            return shown;
+        if (press == kPlayPresses)
+            throw std::runtime_error(mRun + ": the high scores came instead of the game " +
+                                     std::to_string(kPlayPresses) + " times; last screenshot: " +
+                                     mWatcher.Keep("high-scores-instead"));
+        mWindow.Click(Centre(manifest::kHighScoresExit));
+        MenuShows();
+    }
+}
+
 Walk::SpinEnd Walk::Spin(int number)
 {
     const std::string name = "spin " + std::to_string(number);
     Picture before = mWatcher.Frame();
     mWindow.Press("space");
-    // A shown win goes back to zero as the next spin starts; else the reels move.
+    // A shown win goes back to zero as the next spin starts; else the reels move. The stake leaves the
+    // credits read-out either way, which a slow look still sees after a whole spin went by between looks.
     const bool winShown = !ShowsZeroWin(before);
     bool bonus = false;
     mWatcher.WaitFor(name + " starts", [&](Picture const& frame) {
         bonus = mScreens.ShowsBonus(frame);
-        if (bonus)
+        if (bonus || Distance(frame, before, kCreditsReadout) >= kReadoutChanged)
             return true;
         if (winShown)
             return ShowsZeroWin(frame);

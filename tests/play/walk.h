@@ -40,6 +40,7 @@ public:
 
 private:
     Picture GameScreenShows(std::string const& step);
+    Picture PressPlay();
     void Park();
     enum class SpinEnd { kNoWin, kWin, kBonus };
     SpinEnd Spin(int number);
