@@ -346,4 +346,69 @@ TEST_F(MenuFlow, TheTablesBackButtonWorksAfterTheAttractLoopsCreditsWereClickedA
               3000u);
 }
 
+// A menu button held down while the attract loop brings the table over it: the release lands on the
+// table, so moving on clicks no button under it, and the table's Back closes it.
+TEST_F(MenuFlow, AButtonHeldAsTheAttractTableArrivesClicksNothingOnceReleasedOnTheTable)
+{
+    struct HeldButton {
+        char const* name;
+        int x, y;
+        bool (*opened)();
+    };
+    const HeldButton buttons[] = {
+        {"play", kPlayX, kPlayY, [] { return !MainMenuShown(); }},
+        {"options", 414, 453, OptionsShown},
+        {"help", 218, 497, RulesShown},
+        {"tutorials", 428, 511, TutorialCardShown},
+    };
+    StartToMenu();
+    for (HeldButton const& button : buttons) {
+        SCOPED_TRACE(button.name);
+        Hover(button.x, button.y);
+        Send(TEvent::kMouseDown, 0, button.x, button.y);
+        ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
+        Run(3000);
+        // The platform hands out a release before the move to its point.
+        Send(TEvent::kMouseUp, 0, 400, 300);
+        Send(TEvent::kMouseMove, 0, 400, 300);
+        Run(1000);
+        EXPECT_FALSE(button.opened());
+        Click(392, 547);
+        EXPECT_FALSE(HighScoresShown());
+        ASSERT_LT(RunUntil([] { return CountNamed("HighScoresBack") == 0; }, 3000), 3000u);
+        EXPECT_FALSE(button.opened());
+        Run(1000);
+    }
+    PlayToGame();
+}
+
+// Back held down while the attract loop brings the credits over the table and released on the card:
+// that press is over. A press that starts while the credits leave and ends on Back is no click of
+// Back either; Back's next click closes the table.
+TEST_F(MenuFlow, BackPressedAsTheCreditsArriveTakesOnlyItsNextWholeClick)
+{
+    StartToMenu();
+    Hover(400, 100);
+    ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
+    Run(3000);
+    Hover(392, 547);
+    Send(TEvent::kMouseDown, 0, 392, 547);
+    ASSERT_LT(RunUntil(CreditsShown, 12000), 12000u);
+    Run(3000);
+    Send(TEvent::kMouseUp, 0, 400, 300);
+    Send(TEvent::kMouseMove, 0, 400, 300);
+    EXPECT_TRUE(CreditsShown());
+    Click(400, 300);
+    EXPECT_FALSE(CreditsShown());
+    Send(TEvent::kMouseMove, 0, 392, 547);
+    Send(TEvent::kMouseDown, 0, 392, 547);
+    ASSERT_LT(RunUntil([] { return CountNamed("CreditsBackground") == 0; }, 3000), 3000u);
+    Send(TEvent::kMouseUp, 0, 392, 547);
+    Send(TEvent::kMouseMove, 0, 392, 547);
+    Run(kTurn);
+    EXPECT_TRUE(HighScoresShown());
+    Click(392, 547);
+    EXPECT_FALSE(HighScoresShown());
+}
+
 }  // namespace
