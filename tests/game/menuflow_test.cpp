@@ -411,4 +411,31 @@ TEST_F(MenuFlow, BackPressedAsTheCreditsArriveTakesOnlyItsNextWholeClick)
     EXPECT_FALSE(HighScoresShown());
 }
 
+// Back to the menu from the game, the table opened and closed again and again: a press that starts
+// while the closed table slides out and ends on the High Scores button opens nothing, Back closes
+// every table it opened, and no table is left behind.
+TEST_F(MenuFlow, TheTableReopenedAfterTheGameClosesFromBackEachTime)
+{
+    StartToMenu();
+    PlayToGame();
+    PressFunctionKey(kMainMenuKey);
+    ASSERT_LT(RunUntil([] { return CountNamed("highScoresButton") == 1; }, 5000), 5000u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Click(577, 443);
+        ASSERT_LT(RunUntil(HighScoresShown, 1000), 1000u);
+        Run(2500);
+        Click(392, 547);
+        EXPECT_FALSE(HighScoresShown());
+        Send(TEvent::kMouseMove, 0, 577, 443);
+        Send(TEvent::kMouseDown, 0, 577, 443);
+        ASSERT_LT(RunUntil([] { return CountNamed("HighScoresBack") == 0; }, 3000), 3000u);
+        Send(TEvent::kMouseUp, 0, 577, 443);
+        Send(TEvent::kMouseMove, 0, 577, 443);
+        Run(kTurn);
+        EXPECT_FALSE(HighScoresShown());
+    }
+    EXPECT_TRUE(MainMenuShown());
+}
+
 }  // namespace
