@@ -50,6 +50,17 @@ protected:
         ASSERT_FALSE(MainMenuShown());
         ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
     }
+    static void PressAt(int x, int y)
+    {
+        Send(TEvent::kMouseMove, 0, x, y);
+        Send(TEvent::kMouseDown, 0, x, y);
+    }
+    // As the platform hands a release out: the release, then the move to its point.
+    static void ReleaseAt(int x, int y)
+    {
+        Send(TEvent::kMouseUp, 0, x, y);
+        Send(TEvent::kMouseMove, 0, x, y);
+    }
     void ClickCentreOf(TWindow* window)
     {
         ASSERT_TRUE(window);
@@ -365,12 +376,10 @@ TEST_F(MenuFlow, AButtonHeldAsTheAttractTableArrivesClicksNothingOnceReleasedOnT
     for (HeldButton const& button : buttons) {
         SCOPED_TRACE(button.name);
         Hover(button.x, button.y);
-        Send(TEvent::kMouseDown, 0, button.x, button.y);
+        PressAt(button.x, button.y);
         ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
         Run(3000);
-        // The platform hands out a release before the move to its point.
-        Send(TEvent::kMouseUp, 0, 400, 300);
-        Send(TEvent::kMouseMove, 0, 400, 300);
+        ReleaseAt(400, 300);
         Run(1000);
         EXPECT_FALSE(button.opened());
         Click(392, 547);
@@ -392,19 +401,16 @@ TEST_F(MenuFlow, BackPressedAsTheCreditsArriveTakesOnlyItsNextWholeClick)
     ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
     Run(3000);
     Hover(392, 547);
-    Send(TEvent::kMouseDown, 0, 392, 547);
+    PressAt(392, 547);
     ASSERT_LT(RunUntil(CreditsShown, 12000), 12000u);
     Run(3000);
-    Send(TEvent::kMouseUp, 0, 400, 300);
-    Send(TEvent::kMouseMove, 0, 400, 300);
+    ReleaseAt(400, 300);
     EXPECT_TRUE(CreditsShown());
     Click(400, 300);
     EXPECT_FALSE(CreditsShown());
-    Send(TEvent::kMouseMove, 0, 392, 547);
-    Send(TEvent::kMouseDown, 0, 392, 547);
+    PressAt(392, 547);
     ASSERT_LT(RunUntil([] { return CountNamed("CreditsBackground") == 0; }, 3000), 3000u);
-    Send(TEvent::kMouseUp, 0, 392, 547);
-    Send(TEvent::kMouseMove, 0, 392, 547);
+    ReleaseAt(392, 547);
     Run(kTurn);
     EXPECT_TRUE(HighScoresShown());
     Click(392, 547);
@@ -427,11 +433,9 @@ TEST_F(MenuFlow, TheTableReopenedAfterTheGameClosesFromBackEachTime)
         Run(2500);
         Click(392, 547);
         EXPECT_FALSE(HighScoresShown());
-        Send(TEvent::kMouseMove, 0, 577, 443);
-        Send(TEvent::kMouseDown, 0, 577, 443);
+        PressAt(577, 443);
         ASSERT_LT(RunUntil([] { return CountNamed("HighScoresBack") == 0; }, 3000), 3000u);
-        Send(TEvent::kMouseUp, 0, 577, 443);
-        Send(TEvent::kMouseMove, 0, 577, 443);
+        ReleaseAt(577, 443);
         Run(kTurn);
         EXPECT_FALSE(HighScoresShown());
     }

@@ -247,6 +247,35 @@ TEST_F(EngineTurnTest, APressWhoseWindowWentBeforeItsReleaseLeavesNothingBehind)
     IdleTurns(32);
 }
 
+// A release lost while the engine was paused: the next press, taken by another window, ends the first
+// one, so a later release on the first window is no click of it.
+TEST_F(EngineTurnTest, APressWhoseReleaseNeverCameEndsAtTheNextPress)
+{
+    auto* image = new CTVImage(nullptr, 0, 0, true);
+    image->AddHotspot(TRect(0, 0, 200, 50), Click, nullptr, nullptr);
+    Placed(image);
+    auto* button = new CTVButton(nullptr);
+    button->SetonClick(Key);
+    AdoptChild(button, false, nullptr);
+    button->SetBounds(100, 300, 200, 50);
+    button->Enable();
+    IdleTurns(32);
+    clicks = keys = 0;
+    PressAt(150, 120);
+    Pause();
+    Turn(TEvent::kMouseUp, 0, 150, 120);
+    Pause();
+    PressAt(150, 320);
+    Turn(TEvent::kMouseUp, 0, 150, 320);
+    EXPECT_EQ(keys, 1);
+    Turn(TEvent::kMouseMove, 0, 150, 120);
+    Turn(TEvent::kMouseUp, 0, 150, 120);
+    EXPECT_EQ(clicks, 0);
+    DestroyGameWindow(&image);
+    DestroyGameWindow(&button);
+    IdleTurns(32);
+}
+
 TEST_F(EngineTurnTest, OnlyTheQuitEventEndsTheLoop)
 {
     EXPECT_TRUE(Turn(TEvent::kIdle));
