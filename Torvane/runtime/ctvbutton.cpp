@@ -102,6 +102,7 @@ bool CTVButton::OnMouseDown(TPoint const& point)
     if (mPressed)
         return true;
     mPressed = true;
+    TakePress(this);
     if (mOnMouseDown)
         mOnMouseDown(DesignPoint(point), true);
     return true;
@@ -111,6 +112,7 @@ bool CTVButton::OnMouseUp(TPoint const& point)
 {
     const bool wasPressed = mPressed;
     mPressed = false;
+    EndPress(this);
     if (wasPressed) {
         if (mOnMouseUp)
             mOnMouseUp(DesignPoint(point), true);
@@ -118,6 +120,16 @@ bool CTVButton::OnMouseUp(TPoint const& point)
             mOnClick();
     }
     return true;
+}
+
+// The release callback still ends what the press began, told by false that it was no click.
+void CTVButton::CancelPress()
+{
+    if (!mPressed)
+        return;
+    mPressed = false;
+    if (mOnMouseUp)
+        mOnMouseUp(DesignPoint(mLastPoint), false);
 }
 
 bool CTVButton::OnMouseLeave()

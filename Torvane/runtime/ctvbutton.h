@@ -23,6 +23,7 @@ public:
     bool OnMouseMove(TPoint const& point) override;
     // The engine calls it when the mouse has left a listener: a pressed button counts as released.
     bool OnMouseLeave() override;
+    void CancelPress() override;
     // Enabling registers the shortcut again; disabling removes it.
     void Enable() override;
     void Disable() override;
@@ -36,6 +37,7 @@ public:
     void SetDisabledID(unsigned id) { mDisabledId = id; }
     void SetonMouseOver(void (*callback)(TPoint const&)) { mOnMouseOver = callback; }
     void SetonMouseDown(void (*callback)(TPoint const&, bool)) { mOnMouseDown = callback; }
+    // The flag is true for a release on the button, false when the release went to another window.
     void SetonMouseUp(void (*callback)(TPoint const&, bool)) { mOnMouseUp = callback; }
     void SetonClick(void (*callback)());
     // Key codes as key events carry them (letters in upper case); 0 removes the shortcut.

@@ -6,6 +6,7 @@
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvfont.h"
 #include "Torvane/runtime/drawing.h"
+#include "Torvane/runtime/engine.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void CTVCheckBox::SetCaption(char const* text)
 bool CTVCheckBox::OnMouseDown(TPoint const&)
 {
     mPressed = true;
+    TakePress(this);
     return true;
 }
 
@@ -61,10 +63,11 @@ bool CTVCheckBox::OnMouseUp(TPoint const&)
 {
     if (!mPressed)
         return true;
+    mPressed = false;
+    EndPress(this);
     mChecked = !mChecked;
     if (mOnClick)
         mOnClick();
-    mPressed = false;
     return true;
 }
 

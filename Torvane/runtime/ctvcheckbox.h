@@ -24,6 +24,7 @@ public:
     void Draw() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
+    void CancelPress() override { mPressed = false; }
 
     // The four used-area values are clamped below at 0 and truncated.
     void SetCheckBoxImage(std::shared_ptr<CTVTexture> texture, unsigned patternWidth, unsigned patternHeight, float x,

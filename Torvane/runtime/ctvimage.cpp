@@ -215,6 +215,7 @@ bool CTVImage::OnMouseDown(TPoint const&)
     if (!mMouseInteractive && !mModal)
         return false;
     mPressed = true;
+    TakePress(this);
     return true;
 }
 
@@ -257,6 +258,7 @@ bool CTVImage::OnMouseUp(TPoint const& point)
     if (!mPressed)
         return true;
     mPressed = false;
+    EndPress(this);
     const TPoint p = DesignPoint(point);
     std::vector<void (*)()> clicks;
     for (Hotspot const& h : mHotspots)

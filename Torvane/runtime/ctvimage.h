@@ -36,6 +36,7 @@ public:
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
+    void CancelPress() override { mPressed = false; }
 
     // A frame size of 0 takes the whole used area; the window keeps its size.
     void SetGraphic(std::shared_ptr<CTVTexture> texture, unsigned frameWidth, unsigned frameHeight);

@@ -7,6 +7,7 @@
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvtexture.h"
 #include "Torvane/runtime/drawing.h"
+#include "Torvane/runtime/engine.h"
 #include "Torvane/runtime/screen.h"
 
 void* CTVSliderDynamicCreate() { return static_cast<TWindow*>(new CTVSlider); }
@@ -48,6 +49,7 @@ bool CTVSlider::OnMouseDown(TPoint const& point)
 {
     MoveTo(point);
     mDragging = true;
+    TakePress(this);
     return true;
 }
 
@@ -61,12 +63,14 @@ bool CTVSlider::OnMouseMove(TPoint const& point)
 bool CTVSlider::OnMouseUp(TPoint const&)
 {
     mDragging = false;
+    EndPress(this);
     return true;
 }
 
 bool CTVSlider::OnMouseLeave()
 {
     mDragging = false;
+    EndPress(this);
     return true;
 }
 

@@ -21,6 +21,7 @@ public:
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseLeave() override;
+    void CancelPress() override { mDragging = false; }
 
     void SetSliderImage(std::shared_ptr<CTVTexture> texture);
     CTVAnimation* GetSliderImage() const { return mKnob.get(); }

@@ -81,6 +81,7 @@ CTVWindow::~CTVWindow()
 {
     if (mOnRelease)
         mOnRelease();
+    EndPress(this);
     UnregisterMouseListener(this);
     if (mTrap) {
         std::vector<CTVModalTrap*>& stack = GetModalStack();

@@ -72,6 +72,8 @@ public:
     virtual bool IsChild(TWindow* w);
     virtual void SetWindowDepth(TWindow::EDepth d);
     virtual void SetWindowDepth(TWindow* other);
+    // A press this window took was released on another window: let it go without a click.
+    virtual void CancelPress() {}
 
     void SetOnRelease(void (*callback)()) { mOnRelease = callback; }
     void UpdateBounds();

@@ -30,6 +30,7 @@ TClock EngineClock;
 uint32_t IdleTime = 0;
 TPoint exMousePos;
 std::vector<CTVWindow*> RegisteredMouseListeners;
+CTVWindow* PressHolder = nullptr;
 
 void StartServices(TPlatform* platform, char const* title, unsigned width, unsigned height, bool fullScreen)
 {
@@ -67,6 +68,15 @@ void NoteActivity(TEvent const& event)
         exMousePos = TPoint(event.mX, event.mY);
     }
     IdleTime = TPlatform::Timer();
+}
+
+// A press whose release another window took, or that never came, ends without a click.
+void DropStrayPress()
+{
+    CTVWindow* holder = PressHolder;
+    PressHolder = nullptr;
+    if (holder)
+        holder->CancelPress();
 }
 
 bool TextEditHasFocus(TWindowManager* manager)
@@ -133,8 +143,12 @@ bool RunEngineTurn(TPlatform* platform, TEvent event)
     NoteActivity(event);
     if (event.mType == TEvent::kFullscreenToggle)
         ToggleFullScreen();
+    if (event.mType == TEvent::kMouseDown)
+        DropStrayPress();
     if (manager)
         manager->HandleEvent(&event);
+    if (event.mType == TEvent::kMouseUp)
+        DropStrayPress();
     return true;
 }
 
@@ -167,6 +181,14 @@ void ForceDraw(bool present, bool showCursor)
         root->DoDraw(TWindow::kDrawAll);
     renderer->EndDraw(present);
     SetShowGameCursor(shown);
+}
+
+void TakePress(CTVWindow* w) { PressHolder = w; }
+
+void EndPress(CTVWindow* w)
+{
+    if (PressHolder == w)
+        PressHolder = nullptr;
 }
 
 void RegisterMouseListener(CTVWindow* w)

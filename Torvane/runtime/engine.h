@@ -30,6 +30,12 @@ float GetTimeSinceLastActivity();
 // Draws one frame now, outside the main loop, with the game cursor shown as asked.
 void ForceDraw(bool present, bool showCursor);
 
+// The window holding the left button's press. When the release goes to another window, or the
+// next press comes first, the holder drops its press without a click (CTVWindow::CancelPress).
+void TakePress(CTVWindow* w);
+// The holder's own release, or its end: it no longer holds the press.
+void EndPress(CTVWindow* w);
+
 // Windows told when the mouse leaves them; no duplicates.
 void RegisterMouseListener(CTVWindow* w);
 void UnregisterMouseListener(CTVWindow* w);

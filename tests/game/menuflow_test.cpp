@@ -50,6 +50,17 @@ protected:
         ASSERT_FALSE(MainMenuShown());
         ASSERT_LT(RunUntil([] { return reelSet && CountNamed("menuFrontBuffer") == 0; }, 5000, step), 5000u);
     }
+    static void PressAt(int x, int y)
+    {
+        Send(TEvent::kMouseMove, 0, x, y);
+        Send(TEvent::kMouseDown, 0, x, y);
+    }
+    // As the platform hands a release out: the release, then the move to its point.
+    static void ReleaseAt(int x, int y)
+    {
+        Send(TEvent::kMouseUp, 0, x, y);
+        Send(TEvent::kMouseMove, 0, x, y);
+    }
     void ClickCentreOf(TWindow* window)
     {
         ASSERT_TRUE(window);
@@ -344,6 +355,91 @@ TEST_F(MenuFlow, TheTablesBackButtonWorksAfterTheAttractLoopsCreditsWereClickedA
     EXPECT_FALSE(HighScoresShown());
     EXPECT_LT(RunUntil([] { return CountNamed("HighScoresBack") + CountNamed("CreditsBackground") == 0; }, 3000),
               3000u);
+}
+
+// A menu button held down while the attract loop brings the table over it: the release lands on the
+// table, so moving on clicks no button under it, and the table's Back closes it.
+TEST_F(MenuFlow, AButtonHeldAsTheAttractTableArrivesClicksNothingOnceReleasedOnTheTable)
+{
+    struct HeldButton {
+        char const* name;
+        int x, y;
+        bool (*opened)();
+    };
+    const HeldButton buttons[] = {
+        {"play", kPlayX, kPlayY, [] { return !MainMenuShown(); }},
+        {"options", 414, 453, OptionsShown},
+        {"help", 218, 497, RulesShown},
+        {"tutorials", 428, 511, TutorialCardShown},
+    };
+    StartToMenu();
+    for (HeldButton const& button : buttons) {
+        SCOPED_TRACE(button.name);
+        Hover(button.x, button.y);
+        PressAt(button.x, button.y);
+        ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
+        Run(3000);
+        ReleaseAt(400, 300);
+        Run(1000);
+        EXPECT_FALSE(button.opened());
+        Click(392, 547);
+        EXPECT_FALSE(HighScoresShown());
+        ASSERT_LT(RunUntil([] { return CountNamed("HighScoresBack") == 0; }, 3000), 3000u);
+        EXPECT_FALSE(button.opened());
+        Run(1000);
+    }
+    PlayToGame();
+}
+
+// Back held down while the attract loop brings the credits over the table and released on the card:
+// that press is over. A press that starts while the credits leave and ends on Back is no click of
+// Back either; Back's next click closes the table.
+TEST_F(MenuFlow, BackPressedAsTheCreditsArriveTakesOnlyItsNextWholeClick)
+{
+    StartToMenu();
+    Hover(400, 100);
+    ASSERT_LT(RunUntil(HighScoresShown, 12000), 12000u);
+    Run(3000);
+    Hover(392, 547);
+    PressAt(392, 547);
+    ASSERT_LT(RunUntil(CreditsShown, 12000), 12000u);
+    Run(3000);
+    ReleaseAt(400, 300);
+    EXPECT_TRUE(CreditsShown());
+    Click(400, 300);
+    EXPECT_FALSE(CreditsShown());
+    PressAt(392, 547);
+    ASSERT_LT(RunUntil([] { return CountNamed("CreditsBackground") == 0; }, 3000), 3000u);
+    ReleaseAt(392, 547);
+    Run(kTurn);
+    EXPECT_TRUE(HighScoresShown());
+    Click(392, 547);
+    EXPECT_FALSE(HighScoresShown());
+}
+
+// Back to the menu from the game, the table opened and closed again and again: a press that starts
+// while the closed table slides out and ends on the High Scores button opens nothing, Back closes
+// every table it opened, and no table is left behind.
+TEST_F(MenuFlow, TheTableReopenedAfterTheGameClosesFromBackEachTime)
+{
+    StartToMenu();
+    PlayToGame();
+    PressFunctionKey(kMainMenuKey);
+    ASSERT_LT(RunUntil([] { return CountNamed("highScoresButton") == 1; }, 5000), 5000u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Click(577, 443);
+        ASSERT_LT(RunUntil(HighScoresShown, 1000), 1000u);
+        Run(2500);
+        Click(392, 547);
+        EXPECT_FALSE(HighScoresShown());
+        PressAt(577, 443);
+        ASSERT_LT(RunUntil([] { return CountNamed("HighScoresBack") == 0; }, 3000), 3000u);
+        ReleaseAt(577, 443);
+        Run(kTurn);
+        EXPECT_FALSE(HighScoresShown());
+    }
+    EXPECT_TRUE(MainMenuShown());
 }
 
 }  // namespace

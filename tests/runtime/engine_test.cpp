@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "Torvane/runtime/ctvbutton.h"
+#include "Torvane/runtime/ctvcheckbox.h"
+#include "Torvane/runtime/ctvimage.h"
+#include "Torvane/runtime/ctvslider.h"
 #include "Torvane/runtime/ctvtimer.h"
 #include "Torvane/runtime/identity.h"
 #include "Torvane/runtime/keyevents.h"
@@ -18,6 +24,10 @@ int ticks = 0;
 void Tick() { ++ticks; }
 int keys = 0;
 void Key() { ++keys; }
+int clicks = 0;
+void Click() { ++clicks; }
+int releases = 0;
+void Release(TPoint const&, bool) { ++releases; }
 
 class EngineTurnTest : public EngineScreenTest {
 protected:
@@ -59,7 +69,38 @@ protected:
         IdleTurns(32);
         ticks = 0;
     }
+
+    // The pointer moves onto the point and presses there.
+    static void PressAt(int x, int y)
+    {
+        Turn(TEvent::kMouseMove, 0, x, y);
+        Turn(TEvent::kMouseDown, 0, x, y);
+    }
+
+    // A modal window over the whole screen, as a screen that arrives between a press and its release.
+    static CTVWindow* Cover()
+    {
+        auto* cover = new CTVWindow;
+        cover->SetModal(true);
+        cover->Enable();
+        return cover;
+    }
 };
+
+// A widget at (100, 100), 200 by 50, and what must hold once a press on it was released elsewhere.
+struct PressCase {
+    char const* name;
+    std::function<CTVWindow*()> make;
+    std::function<void(CTVWindow*)> check;
+};
+
+CTVWindow* Placed(CTVWindow* widget)
+{
+    AdoptChild(widget, false, nullptr);
+    widget->SetBounds(100, 100, 200, 50);
+    widget->Enable();
+    return widget;
+}
 
 TEST_F(EngineTurnTest, InactiveAndPausedTurnsReachNoWindow)
 {
@@ -113,6 +154,126 @@ TEST_F(EngineTurnTest, InputRestartsTheActivityTimer)
     time.Advance(70);
     Turn(TEvent::kMouseDown, 0, 20, 20);
     EXPECT_FLOAT_EQ(GetTimeSinceLastActivity(), 70);
+}
+
+// The release of a press lands on a screen that came up over the widget meanwhile: the widget lets the
+// press go without a click, so a later release on it that it never saw pressed clicks nothing either.
+TEST_F(EngineTurnTest, APressReleasedOnAnotherWindowEndsWithoutAClick)
+{
+    const PressCase cases[] = {
+        {"image",
+         [] {
+             auto* image = new CTVImage(nullptr, 0, 0, true);
+             image->AddHotspot(TRect(0, 0, 200, 50), Click, nullptr, nullptr);
+             return Placed(image);
+         },
+         [](CTVWindow*) {}},
+        {"button",
+         [] {
+             auto* button = new CTVButton(nullptr);
+             button->SetonClick(Click);
+             button->SetonMouseUp(Release);
+             return Placed(button);
+         },
+         [](CTVWindow* w) {
+             EXPECT_FALSE(static_cast<CTVButton*>(w)->IsPressed());
+             // The press's own release callback still ends what its press began.
+             EXPECT_EQ(releases, 1);
+         }},
+        {"check box",
+         [] {
+             auto* box = new CTVCheckBox;
+             box->SetOnClick(Click);
+             return Placed(box);
+         },
+         [](CTVWindow* w) { EXPECT_FALSE(static_cast<CTVCheckBox*>(w)->GetChecked()); }},
+        {"slider",
+         [] {
+             auto* slider = new CTVSlider;
+             slider->SetOnClick(Click);
+             return Placed(slider);
+         },
+         [](CTVWindow* w) {
+             EXPECT_FALSE(static_cast<CTVSlider*>(w)->IsDragging());
+             EXPECT_EQ(static_cast<CTVSlider*>(w)->GetPosition(), 0);
+         }},
+    };
+    for (PressCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTVWindow* widget = c.make();
+        IdleTurns(32);
+        PressAt(101, 120);
+        clicks = releases = 0;
+        CTVWindow* cover = Cover();
+        IdleTurns(32);
+        Turn(TEvent::kMouseUp, 0, 101, 120);
+        Turn(TEvent::kMouseMove, 0, 101, 120);
+        DestroyGameWindow(&cover);
+        IdleTurns(32);
+        // A move across, a release with no press of its own and a leave.
+        Turn(TEvent::kMouseMove, 0, 250, 120);
+        Turn(TEvent::kMouseUp, 0, 250, 120);
+        Turn(TEvent::kMouseMove, 0, 500, 500);
+        EXPECT_EQ(clicks, 0);
+        c.check(widget);
+        DestroyGameWindow(&widget);
+        IdleTurns(32);
+    }
+}
+
+// A pressed button that goes before the release leaves no press behind: the next press and release on
+// another button is one click of that button.
+TEST_F(EngineTurnTest, APressWhoseWindowWentBeforeItsReleaseLeavesNothingBehind)
+{
+    auto* gone = new CTVButton(nullptr);
+    gone->SetonClick(Key);
+    Placed(gone);
+    IdleTurns(32);
+    PressAt(150, 120);
+    DestroyGameWindow(&gone);
+    IdleTurns(32);
+    Turn(TEvent::kMouseUp, 0, 150, 120);
+    auto* next = new CTVButton(nullptr);
+    next->SetonClick(Click);
+    Placed(next);
+    IdleTurns(32);
+    keys = clicks = 0;
+    PressAt(150, 121);
+    Turn(TEvent::kMouseUp, 0, 150, 121);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(keys, 0);
+    EXPECT_FALSE(next->IsPressed());
+    DestroyGameWindow(&next);
+    IdleTurns(32);
+}
+
+// A release lost while the engine was paused: the next press, taken by another window, ends the first
+// one, so a later release on the first window is no click of it.
+TEST_F(EngineTurnTest, APressWhoseReleaseNeverCameEndsAtTheNextPress)
+{
+    auto* image = new CTVImage(nullptr, 0, 0, true);
+    image->AddHotspot(TRect(0, 0, 200, 50), Click, nullptr, nullptr);
+    Placed(image);
+    auto* button = new CTVButton(nullptr);
+    button->SetonClick(Key);
+    AdoptChild(button, false, nullptr);
+    button->SetBounds(100, 300, 200, 50);
+    button->Enable();
+    IdleTurns(32);
+    clicks = keys = 0;
+    PressAt(150, 120);
+    Pause();
+    Turn(TEvent::kMouseUp, 0, 150, 120);
+    Pause();
+    PressAt(150, 320);
+    Turn(TEvent::kMouseUp, 0, 150, 320);
+    EXPECT_EQ(keys, 1);
+    Turn(TEvent::kMouseMove, 0, 150, 120);
+    Turn(TEvent::kMouseUp, 0, 150, 120);
+    EXPECT_EQ(clicks, 0);
+    DestroyGameWindow(&image);
+    DestroyGameWindow(&button);
+    IdleTurns(32);
 }
 
 TEST_F(EngineTurnTest, OnlyTheQuitEventEndsTheLoop)
