@@ -156,9 +156,11 @@ static const char* class_end(MatchState* ms, const char* p) {
   }
 }
 
+// The class letters are ASCII: a capital one is the complement.
 static int match_class(int c, int cl) {
+  bool complement = cl >= 'A' && cl <= 'Z';
   int res;
-  switch (tolower(cl)) {
+  switch (complement ? cl - 'A' + 'a' : cl) {
     case 'a': res = isalpha(c); break;
     case 'c': res = iscntrl(c); break;
     case 'd': res = isdigit(c); break;
@@ -171,7 +173,7 @@ static int match_class(int c, int cl) {
     case 'z': res = (c == 0); break;
     default: return cl == c;
   }
-  return isupper(cl) ? !res : res;
+  return complement ? !res : res;
 }
 
 // A set [...] from p (its `[') to ec (its `]').
