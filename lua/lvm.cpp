@@ -124,7 +124,7 @@ void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val) {
     const TObject* tm;
     if (ttistable(t)) {
       Table* h = hvalue(t);
-      const TObject* res = loop == 0 ? &luaO_nilobject : luaH_get(h, key);
+      const TObject* res = loop == 0 ? &luaO_nilobject : rawlookup(h, key);
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) {
         setobj(val, res);
         return;
@@ -467,9 +467,21 @@ reentry:
         setobj(uv->v, ra);
         break;
       }
-      case OP_SETTABLE:
-        Protect(luaV_settable(L, ra, RKB(i), RKC(i)));
+      case OP_SETTABLE: {
+        TObject* rb = RKB(i);
+        TObject* rc = RKC(i);
+        if (ttistable(ra)) {
+          Table* h = hvalue(ra);
+          const TObject* slot = rawlookup(h, rb);
+          if (slot != &luaO_nilobject && (!ttisnil(slot) || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr)) {
+            h->flags = 0;
+            setobj(const_cast<TObject*>(slot), rc);
+            break;
+          }
+        }
+        Protect(luaV_settable(L, ra, rb, rc));
         break;
+      }
       case OP_NEWTABLE: {
         int b = GETARG_B(i);
         int narray = (b >> 3) > 24 ? MAXNEWARRAY + 1 : fb2int(b);
