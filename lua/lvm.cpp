@@ -57,6 +57,14 @@ static inline bool hasopenupval(lua_State* L, StkId level) {
   return L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level;
 }
 
+// Whether a call of func can open its frame at once: a script function with fixed parameters
+// whose frame fits the frame array and the stack as they are.
+static inline bool canopenframe(lua_State* L, StkId func) {
+  if (!isLfunction(func)) return false;
+  const Proto* p = lclosure(clvalue(func))->p;
+  return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize;
+}
+
 // A raw table lookup with the common key kinds tried inline.
 static inline const TObject* rawlookup(Table* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
@@ -632,6 +640,11 @@ reentry:
           L->top = ra + 1;  // an open count that no open call set, in a loaded chunk
         }
         L->ci->savedpc = pc;
+        if (GET_OPCODE(i) == OP_CALL && canopenframe(L, ra)) {
+          L->ci->state = CI_SAVEDPC | CI_CALLING;
+          luaD_openframe(L, ra, lclosure(clvalue(ra))->p);
+          goto reentry;
+        }
         StkId firstResult = luaD_precall(L, ra);
         if (firstResult) {
           if (firstResult > L->top) {  // yielded
