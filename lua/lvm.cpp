@@ -277,14 +277,37 @@ static bool tostringkind(lua_State* L, StkId o, bool wide) {
   return ttisstring(o) || luaV_tostring(L, o);
 }
 
-static void joinnarrow(lua_State* L, StkId top, int n, lu_mem tl) {
-  char* buffer = luaZ_openspace(L, &G(L)->buff, tl);
-  size_t pos = 0;
-  for (int i = n; i > 0; i--) {
-    size_t l = tsvalue(top - i)->len;
-    memcpy(buffer + pos, svalue(top - i), l);
-    pos += l;
+// A narrow operand taken as it is: a string, or a number written out as tostring would.
+static inline bool isnarrowtext(const TObject* o) { return ttisstring(o) || ttisnumber(o); }
+
+// Room for a number written out, its terminator included.
+#define NUMBERTEXT 32
+
+// Writes a narrow operand's text at out and gives its length; a number takes NUMBERTEXT bytes.
+static size_t writetext(const TObject* o, char* out) {
+  if (ttisnumber(o)) return cast(size_t, luaO_number2str(out, NUMBERTEXT, nvalue(o)));
+  memcpy(out, svalue(o), tsvalue(o)->len);
+  return tsvalue(o)->len;
+}
+
+static lu_mem textroom(StkId top, int n) {
+  lu_mem room = 0;
+  for (int i = n; i > 0; i--) room += ttisnumber(top - i) ? NUMBERTEXT : tsvalue(top - i)->len;
+  return room;
+}
+
+// Joins the n narrow operands below top into one string at top - n. Numbers are written straight
+// into the buffer, without a string of their own, unless the text comes near the longest one.
+static void joinnarrow(lua_State* L, StkId top, int n) {
+  lu_mem room = textroom(top, n);
+  if (room > MAXCONCAT) {
+    for (int i = n; i > 0; i--) luaV_tostring(L, top - i);
+    room = textroom(top, n);
+    if (room > MAXCONCAT) luaG_runerror(L, "string size overflow");
   }
+  char* buffer = luaZ_openspace(L, &G(L)->buff, room);
+  size_t pos = 0;
+  for (int i = n; i > 0; i--) pos += writetext(top - i, buffer + pos);
   setsvalue(top - n, luaS_newlstr(L, buffer, pos));
 }
 
@@ -312,7 +335,10 @@ void luaV_concat(lua_State* L, int total, int last) {
   do {
     StkId top = L->base + last + 1;
     int n = 2;
-    if (!tostringkind(L, top - 2, wide) || !tostringkind(L, top - 1, wide)) {
+    if (!wide && isnarrowtext(top - 2) && isnarrowtext(top - 1)) {
+      while (n < total && isnarrowtext(top - n - 1)) n++;
+      joinnarrow(L, top, n);
+    } else if (!tostringkind(L, top - 2, wide) || !tostringkind(L, top - 1, wide)) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
     } else if (tsvalue(top - 1)->len > 0) {
       lu_mem tl = cast(lu_mem, tsvalue(top - 1)->len) + cast(lu_mem, tsvalue(top - 2)->len);
@@ -321,11 +347,7 @@ void luaV_concat(lua_State* L, int total, int last) {
         n++;
       }
       if (tl > MAXCONCAT) luaG_runerror(L, "string size overflow");
-      if (wide) {
-        joinwide(L, top, n, tl);
-      } else {
-        joinnarrow(L, top, n, tl);
-      }
+      joinwide(L, top, n, tl);
     }
     total -= n - 1;
     last -= n - 1;
@@ -393,6 +415,15 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
 #define KBx(i) (k + GETARG_Bx(i))
 
 #define dojump(pc, n) ((pc) += (n))
+// A test is followed by its jump: taken when the outcome matches A, else skipped.
+#define testjump(res) \
+  { \
+    if ((res) != GETARG_A(i)) { \
+      pc++; \
+    } else { \
+      dojump(pc, GETARG_sBx(*pc) + 1); \
+    } \
+  }
 // Everything that may raise, call or move the stack goes through here.
 #define Protect(x) \
   { L->ci->savedpc = pc; x; base = L->base; }
@@ -631,11 +662,7 @@ reentry:
     } else {
       Protect(res = luaV_equalval(L, rb, rc));
     }
-    if (res != GETARG_A(i)) {
-      pc++;
-    } else {
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    }
+    testjump(res);
     vmbreak;
   }
   vmcase(OP_LT) {
@@ -647,11 +674,7 @@ reentry:
     } else {
       Protect(res = luaV_lessthan(L, rb, rc));
     }
-    if (res != GETARG_A(i)) {
-      pc++;
-    } else {
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    }
+    testjump(res);
     vmbreak;
   }
   vmcase(OP_LE) {
@@ -663,11 +686,7 @@ reentry:
     } else {
       Protect(res = luaV_lessequal(L, rb, rc));
     }
-    if (res != GETARG_A(i)) {
-      pc++;
-    } else {
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    }
+    testjump(res);
     vmbreak;
   }
   vmcase(OP_TEST) {
