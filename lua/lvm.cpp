@@ -562,9 +562,15 @@ reentry:
     if (ttistable(ra)) {
       Table* h = hvalue(ra);
       const TObject* slot = rawlookup(h, rb);
-      if (slot != &luaO_nilobject && (!ttisnil(slot) || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr)) {
-        h->flags = 0;
-        setobj(const_cast<TObject*>(slot), rc);
+      if (!ttisnil(slot) || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {
+        TObject* target;
+        if (slot == &luaO_nilobject) {
+          Protect(target = luaH_newkey(L, h, rb));
+        } else {
+          h->flags = 0;
+          target = const_cast<TObject*>(slot);
+        }
+        setobj(target, rc);
         vmbreak;
       }
     }
