@@ -717,8 +717,13 @@ reentry:
     L->ci->savedpc = pc;
     if (GET_OPCODE(i) == OP_CALL && canopenframe(L, ra)) {
       L->ci->state = CI_SAVEDPC | CI_CALLING;
-      luaD_openframe(L, ra, lclosure(clvalue(ra))->p);
-      goto reentry;
+      cl = lclosure(clvalue(ra));
+      luaD_openframe(L, ra, cl->p);
+      L->ci->state = CI_HASFRAME;
+      pc = cl->p->code;
+      base = L->base;
+      k = cl->p->k;
+      vmbreak;
     }
     StkId firstResult = luaD_precall(L, ra);
     if (firstResult) {
