@@ -150,8 +150,7 @@ void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val) {
       callTMres(L, val, tm, t, key);
       return;
     }
-    if (tm != &handler) handler = *tm;
-    t = &handler;
+    t = tm;  // no table changes while the chain is walked
   }
   luaG_runerror(L, "loop in gettable");
 }
