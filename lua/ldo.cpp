@@ -190,14 +190,7 @@ StkId luaD_precall(lua_State* L, StkId func) {
     return nullptr;
   }
   luaD_checkstack(L, LUA_MINSTACK);
-  CallInfo* ci = ++L->ci;
-  L->base = L->ci->base = restorestack(L, funcr) + 1;
-  ci->top = L->top + LUA_MINSTACK;
-  ci->state = CI_C;
-  ci->savedpc = nullptr;
-  ci->tailcalls = 0;
-  int n = (*cclosure(clvalue(L->base - 1))->f)(L);
-  return L->top - n;
+  return luaD_callhost(L, restorestack(L, funcr));
 }
 
 void luaD_call(lua_State* L, StkId func, int nResults) {

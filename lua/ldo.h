@@ -35,6 +35,19 @@ inline void luaD_openframe(lua_State* L, StkId func, const Proto* p) {
   L->top = ci->top;
 }
 
+// Calls host function func in a frame of its own, the frame array and the stack having room;
+// gives its first result, or one past the top when it yielded.
+inline StkId luaD_callhost(lua_State* L, StkId func) {
+  CallInfo* ci = ++L->ci;
+  L->base = ci->base = func + 1;
+  ci->top = L->top + LUA_MINSTACK;
+  ci->state = CI_C;
+  ci->savedpc = nullptr;
+  ci->tailcalls = 0;
+  int n = (*cclosure(clvalue(func))->f)(L);
+  return L->top - n;
+}
+
 // Closes the running frame: its results from firstResult move to the function's slot,
 // padded with nil or cut to wanted unless that is LUA_MULTRET.
 inline void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {

@@ -65,6 +65,11 @@ static inline bool canopenframe(lua_State* L, StkId func) {
   return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize;
 }
 
+// Whether host function func can be called at once: the frame array and the stack have room.
+static inline bool cancallhost(lua_State* L, StkId func) {
+  return iscfunction(func) && L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK;
+}
+
 // A raw table lookup with the common key kinds tried inline.
 static inline const TObject* rawlookup(Table* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
@@ -724,7 +729,7 @@ reentry:
       k = cl->p->k;
       vmbreak;
     }
-    StkId firstResult = luaD_precall(L, ra);
+    StkId firstResult = cancallhost(L, ra) ? luaD_callhost(L, ra) : luaD_precall(L, ra);
     if (firstResult) {
       if (firstResult > L->top) {  // yielded
         (L->ci - 1)->savedpc = pc;
