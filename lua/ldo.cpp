@@ -186,37 +186,11 @@ StkId luaD_precall(lua_State* L, StkId func) {
     Proto* p = lclosure(cl)->p;
     if (p->is_vararg) adjust_varargs(L, p->numparams, restorestack(L, funcr) + 1);
     luaD_checkstack(L, p->maxstacksize);
-    CallInfo* ci = ++L->ci;
-    L->base = L->ci->base = restorestack(L, funcr) + 1;
-    ci->top = L->base + p->maxstacksize;
-    ci->savedpc = p->code;
-    ci->tailcalls = 0;
-    ci->state = CI_SAVEDPC;
-    while (L->top < ci->top) setnilvalue(L->top++);
-    L->top = ci->top;
+    luaD_openframe(L, restorestack(L, funcr), p);
     return nullptr;
   }
   luaD_checkstack(L, LUA_MINSTACK);
-  CallInfo* ci = ++L->ci;
-  L->base = L->ci->base = restorestack(L, funcr) + 1;
-  ci->top = L->top + LUA_MINSTACK;
-  ci->state = CI_C;
-  ci->savedpc = nullptr;
-  ci->tailcalls = 0;
-  int n = (*cclosure(clvalue(L->base - 1))->f)(L);
-  return L->top - n;
-}
-
-void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {
-  StkId res = L->base - 1;
-  L->ci--;
-  L->base = L->ci->base;
-  while (wanted != 0 && firstResult < L->top) {
-    setobj(res++, firstResult++);
-    wanted--;
-  }
-  while (wanted-- > 0) setnilvalue(res++);
-  L->top = res;
+  return luaD_callhost(L, restorestack(L, funcr));
 }
 
 void luaD_call(lua_State* L, StkId func, int nResults) {

@@ -21,7 +21,46 @@ int luaD_protectedparser(lua_State* L, ZIO* z, int bin);
 StkId luaD_precall(lua_State* L, StkId func);
 void luaD_call(lua_State* L, StkId func, int nResults);
 int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef);
-void luaD_poscall(lua_State* L, int wanted, StkId firstResult);
+
+// Opens the frame of script function p at func: its fixed arguments are in place, the frame
+// array and the stack have room, and the frame's other registers start nil.
+inline void luaD_openframe(lua_State* L, StkId func, const Proto* p) {
+  CallInfo* ci = ++L->ci;
+  L->base = ci->base = func + 1;
+  ci->top = L->base + p->maxstacksize;
+  ci->savedpc = p->code;
+  ci->tailcalls = 0;
+  ci->state = CI_SAVEDPC;
+  while (L->top < ci->top) setnilvalue(L->top++);
+  L->top = ci->top;
+}
+
+// Calls host function func in a frame of its own, the frame array and the stack having room;
+// gives its first result, or one past the top when it yielded.
+inline StkId luaD_callhost(lua_State* L, StkId func) {
+  CallInfo* ci = ++L->ci;
+  L->base = ci->base = func + 1;
+  ci->top = L->top + LUA_MINSTACK;
+  ci->state = CI_C;
+  ci->savedpc = nullptr;
+  ci->tailcalls = 0;
+  int n = (*cclosure(clvalue(func))->f)(L);
+  return L->top - n;
+}
+
+// Closes the running frame: its results from firstResult move to the function's slot,
+// padded with nil or cut to wanted unless that is LUA_MULTRET.
+inline void luaD_poscall(lua_State* L, int wanted, StkId firstResult) {
+  StkId res = L->base - 1;
+  L->ci--;
+  L->base = L->ci->base;
+  while (wanted != 0 && firstResult < L->top) {
+    setobj(res++, firstResult++);
+    wanted--;
+  }
+  while (wanted-- > 0) setnilvalue(res++);
+  L->top = res;
+}
 void luaD_reallocCI(lua_State* L, int newsize);
 void luaD_reallocstack(lua_State* L, int newsize);
 void luaD_growstack(lua_State* L, int n);

@@ -239,7 +239,11 @@ static void sweeplist(lua_State* L, GCObject** p, int all) {
 }
 
 static void sweepstrings(lua_State* L, int all) {
-  for (int i = 0; i < G(L)->strt.size; i++) sweeplist(L, &G(L)->strt.hash[i], all);
+  stringtable* tb = &G(L)->strt;
+  for (int i = 0; i < tb->size; i++) {
+    if (i + STRINGSAHEAD < tb->size) __builtin_prefetch(tb->hash[i + STRINGSAHEAD]);
+    sweeplist(L, &tb->hash[i], all);
+  }
 }
 
 void luaC_sweep(lua_State* L, int all) {

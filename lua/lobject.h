@@ -70,7 +70,12 @@ typedef TObject* StkId;
 #define setthvalue(obj, x) setgcvalue(obj, x, LUA_TTHREAD)
 #define setclvalue(obj, x) setgcvalue(obj, x, LUA_TFUNCTION)
 #define sethvalue(obj, x) setgcvalue(obj, x, LUA_TTABLE)
-#define setobj(obj1, obj2) (*(obj1) = *(obj2))
+// Copies the tag and the value apart: a value just written that way is read back whole from the
+// store buffer, where a copy of the whole record would have to wait for both stores.
+inline void setobj(TObject* obj1, const TObject* obj2) {
+  obj1->tt = obj2->tt;
+  obj1->value = obj2->value;
+}
 
 #define iscollectable(o) (ttype(o) >= LUA_TSTRING)
 

@@ -19,6 +19,7 @@ void luaS_resize(lua_State* L, int newsize) {
   stringtable* tb = &G(L)->strt;
   for (int i = 0; i < newsize; i++) newhash[i] = nullptr;
   for (int i = 0; i < tb->size; i++) {
+    if (i + STRINGSAHEAD < tb->size) __builtin_prefetch(tb->hash[i + STRINGSAHEAD]);
     GCObject* p = tb->hash[i];
     while (p) {
       GCObject* next = p->next;

@@ -6,6 +6,10 @@
 #include "lua/lobject.h"
 #include "lua/lstate.h"
 
+// Chains hold a string or two, each far from the last: a walk over all of them fetches the
+// strings this many chains ahead early, so that their cache misses overlap.
+#define STRINGSAHEAD 8
+
 #define sizestring(l) (sizeof(TString) + (lu_mem)(l) + 1)
 #define sizewstring(l) (sizeof(TString) + 2 * (lu_mem)(l) + 2)
 

@@ -156,9 +156,11 @@ static const char* class_end(MatchState* ms, const char* p) {
   }
 }
 
+// The class letters are ASCII: a capital one is the complement.
 static int match_class(int c, int cl) {
+  bool complement = cl >= 'A' && cl <= 'Z';
   int res;
-  switch (tolower(cl)) {
+  switch (complement ? cl - 'A' + 'a' : cl) {
     case 'a': res = isalpha(c); break;
     case 'c': res = iscntrl(c); break;
     case 'd': res = isdigit(c); break;
@@ -171,7 +173,7 @@ static int match_class(int c, int cl) {
     case 'z': res = (c == 0); break;
     default: return cl == c;
   }
-  return isupper(cl) ? !res : res;
+  return complement ? !res : res;
 }
 
 // A set [...] from p (its `[') to ec (its `]').
@@ -474,6 +476,16 @@ static int gfind(lua_State* L) {
 }
 
 // Appends the replacement for the match [s, e): the string at 3 with %1..%9, or the function's result.
+// Appends capture l to b: a string capture's bytes straight from the subject, a position as a number.
+static void add_onecapture(MatchState* ms, luaL_Buffer* b, int l) {
+  if (ms->capture[l].len == CAP_POSITION) {
+    push_onecapture(ms, l);
+    luaL_addvalue(b);
+  } else {
+    luaL_addlstring(b, ms->capture[l].init, static_cast<size_t>(ms->capture[l].len));
+  }
+}
+
 static void add_s(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) {
   lua_State* L = ms->L;
   if (lua_isstring(L, 3)) {
@@ -488,8 +500,7 @@ static void add_s(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) 
       if (!isdigit(uchar(news[i]))) {
         luaL_putchar(b, news[i]);
       } else {
-        push_onecapture(ms, check_capture(ms, news[i]));
-        luaL_addvalue(b);
+        add_onecapture(ms, b, check_capture(ms, news[i]));
       }
     }
   } else {

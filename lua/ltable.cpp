@@ -290,8 +290,13 @@ const TObject* luaH_get(Table* t, const TObject* key) {
 
 TObject* luaH_set(lua_State* L, Table* t, const TObject* key) {
   const TObject* p = luaH_get(t, key);
+  if (p == &luaO_nilobject) return luaH_newkey(L, t, key);
   t->flags = 0;
-  if (p != &luaO_nilobject) return const_cast<TObject*>(p);
+  return const_cast<TObject*>(p);
+}
+
+TObject* luaH_newkey(lua_State* L, Table* t, const TObject* key) {
+  t->flags = 0;
   if (ttisnil(key)) luaG_runerror(L, "table index is nil");
   if (ttisnumber(key) && std::isnan(nvalue(key))) luaG_runerror(L, "table index is NaN");
   return newkey(L, t, key);

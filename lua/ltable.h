@@ -27,6 +27,8 @@ inline const TObject* luaH_arrayslot(Table* t, lua_Number key) {
 }
 const TObject* luaH_get(Table* t, const TObject* key);
 TObject* luaH_set(lua_State* L, Table* t, const TObject* key);
+// The slot of key, which t lacks, made for it; a nil or NaN key raises an error.
+TObject* luaH_newkey(lua_State* L, Table* t, const TObject* key);
 Table* luaH_new(lua_State* L, int narray, int lnhash);
 void luaH_free(lua_State* L, Table* t);
 int luaH_next(lua_State* L, Table* t, StkId key);

@@ -18,15 +18,6 @@ void luaT_init(lua_State* L) {
   }
 }
 
-const TObject* luaT_gettm(Table* events, TMS event, TString* ename) {
-  const TObject* tm = luaH_getstr(events, ename);
-  if (ttisnil(tm)) {
-    events->flags |= cast(lu_byte, 1u << event);
-    return nullptr;
-  }
-  return tm;
-}
-
 const TObject* luaT_gettmbyobj(lua_State* L, const TObject* o, TMS event) {
   switch (ttype(o)) {
     case LUA_TTABLE:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lua/lobject.h"
+#include "lua/ltable.h"
 
 // Event numbers; keep the order of the names in ltm.cpp.
 enum TMS {
@@ -28,7 +29,15 @@ enum TMS {
 
 extern const char* const luaT_typenames[];
 
-const TObject* luaT_gettm(Table* events, TMS event, TString* ename);
+// The handler of event in events, or null; an absence is remembered in the flags.
+inline const TObject* luaT_gettm(Table* events, TMS event, TString* ename) {
+  const TObject* tm = luaH_getstr(events, ename);
+  if (ttisnil(tm)) {
+    events->flags |= cast(lu_byte, 1u << event);
+    return nullptr;
+  }
+  return tm;
+}
 const TObject* luaT_gettmbyobj(lua_State* L, const TObject* o, TMS event);
 Table* luaT_getmetatable(lua_State* L, const TObject* o);
 // Metatable given to new tables and userdata of a type: its slot, else the shared default.

@@ -57,6 +57,19 @@ static inline bool hasopenupval(lua_State* L, StkId level) {
   return L->openupval != nullptr && static_cast<UpVal*>(L->openupval)->v >= level;
 }
 
+// Whether a call of func can open its frame at once: a script function with fixed parameters
+// whose frame fits the frame array and the stack as they are.
+static inline bool canopenframe(lua_State* L, StkId func) {
+  if (!isLfunction(func)) return false;
+  const Proto* p = lclosure(clvalue(func))->p;
+  return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize;
+}
+
+// Whether host function func can be called at once: the frame array and the stack have room.
+static inline bool cancallhost(lua_State* L, StkId func) {
+  return iscfunction(func) && L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK;
+}
+
 // A raw table lookup with the common key kinds tried inline.
 static inline const TObject* rawlookup(Table* h, const TObject* key) {
   if (ttisstring(key)) return luaH_getstr(h, tsvalue(key));
@@ -124,7 +137,7 @@ void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val) {
     const TObject* tm;
     if (ttistable(t)) {
       Table* h = hvalue(t);
-      const TObject* res = loop == 0 ? &luaO_nilobject : luaH_get(h, key);
+      const TObject* res = loop == 0 ? &luaO_nilobject : rawlookup(h, key);
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) {
         setobj(val, res);
         return;
@@ -142,8 +155,7 @@ void luaV_finishget(lua_State* L, const TObject* t, TObject* key, StkId val) {
       callTMres(L, val, tm, t, key);
       return;
     }
-    if (tm != &handler) handler = *tm;
-    t = &handler;
+    t = tm;  // no table changes while the chain is walked
   }
   luaG_runerror(L, "loop in gettable");
 }
@@ -269,14 +281,37 @@ static bool tostringkind(lua_State* L, StkId o, bool wide) {
   return ttisstring(o) || luaV_tostring(L, o);
 }
 
-static void joinnarrow(lua_State* L, StkId top, int n, lu_mem tl) {
-  char* buffer = luaZ_openspace(L, &G(L)->buff, tl);
-  size_t pos = 0;
-  for (int i = n; i > 0; i--) {
-    size_t l = tsvalue(top - i)->len;
-    memcpy(buffer + pos, svalue(top - i), l);
-    pos += l;
+// A narrow operand taken as it is: a string, or a number written out as tostring would.
+static inline bool isnarrowtext(const TObject* o) { return ttisstring(o) || ttisnumber(o); }
+
+// Room for a number written out, its terminator included.
+#define NUMBERTEXT 32
+
+// Writes a narrow operand's text at out and gives its length; a number takes NUMBERTEXT bytes.
+static size_t writetext(const TObject* o, char* out) {
+  if (ttisnumber(o)) return cast(size_t, luaO_number2str(out, NUMBERTEXT, nvalue(o)));
+  memcpy(out, svalue(o), tsvalue(o)->len);
+  return tsvalue(o)->len;
+}
+
+static lu_mem textroom(StkId top, int n) {
+  lu_mem room = 0;
+  for (int i = n; i > 0; i--) room += ttisnumber(top - i) ? NUMBERTEXT : tsvalue(top - i)->len;
+  return room;
+}
+
+// Joins the n narrow operands below top into one string at top - n. Numbers are written straight
+// into the buffer, without a string of their own, unless the text comes near the longest one.
+static void joinnarrow(lua_State* L, StkId top, int n) {
+  lu_mem room = textroom(top, n);
+  if (room > MAXCONCAT) {
+    for (int i = n; i > 0; i--) luaV_tostring(L, top - i);
+    room = textroom(top, n);
+    if (room > MAXCONCAT) luaG_runerror(L, "string size overflow");
   }
+  char* buffer = luaZ_openspace(L, &G(L)->buff, room);
+  size_t pos = 0;
+  for (int i = n; i > 0; i--) pos += writetext(top - i, buffer + pos);
   setsvalue(top - n, luaS_newlstr(L, buffer, pos));
 }
 
@@ -304,7 +339,10 @@ void luaV_concat(lua_State* L, int total, int last) {
   do {
     StkId top = L->base + last + 1;
     int n = 2;
-    if (!tostringkind(L, top - 2, wide) || !tostringkind(L, top - 1, wide)) {
+    if (!wide && isnarrowtext(top - 2) && isnarrowtext(top - 1)) {
+      while (n < total && isnarrowtext(top - n - 1)) n++;
+      joinnarrow(L, top, n);
+    } else if (!tostringkind(L, top - 2, wide) || !tostringkind(L, top - 1, wide)) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
     } else if (tsvalue(top - 1)->len > 0) {
       lu_mem tl = cast(lu_mem, tsvalue(top - 1)->len) + cast(lu_mem, tsvalue(top - 2)->len);
@@ -313,11 +351,7 @@ void luaV_concat(lua_State* L, int total, int last) {
         n++;
       }
       if (tl > MAXCONCAT) luaG_runerror(L, "string size overflow");
-      if (wide) {
-        joinwide(L, top, n, tl);
-      } else {
-        joinnarrow(L, top, n, tl);
-      }
+      joinwide(L, top, n, tl);
     }
     total -= n - 1;
     last -= n - 1;
@@ -385,6 +419,15 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
 #define KBx(i) (k + GETARG_Bx(i))
 
 #define dojump(pc, n) ((pc) += (n))
+// A test is followed by its jump: taken when the outcome matches A, else skipped.
+#define testjump(res) \
+  { \
+    if ((res) != GETARG_A(i)) { \
+      pc++; \
+    } else { \
+      dojump(pc, GETARG_sBx(*pc) + 1); \
+    } \
+  }
 // Everything that may raise, call or move the stack goes through here.
 #define Protect(x) \
   { L->ci->savedpc = pc; x; base = L->base; }
@@ -398,10 +441,61 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
     } else { \
       Protect(Arith(L, ra, rb, rc, tm)); \
     } \
-    break; \
+    vmbreak; \
+  }
+
+// Each handler ends by jumping to the next instruction's handler; loaded code is checked, so
+// every opcode has one.
+#define vmcase(op) \
+  label_##op: \
+  ra = RA(i);
+#define vmbreak \
+  { \
+    i = *pc++; \
+    goto* dispatch[GET_OPCODE(i)]; \
   }
 
 StkId luaV_execute(lua_State* L) {
+  static const void* const dispatch[NUM_OPCODES] = {
+      &&label_OP_MOVE,
+      &&label_OP_LOADK,
+      &&label_OP_LOADBOOL,
+      &&label_OP_LOADNIL,
+      &&label_OP_GETUPVAL,
+      &&label_OP_GETGLOBAL,
+      &&label_OP_GETTABLE,
+      &&label_OP_SETGLOBAL,
+      &&label_OP_SETUPVAL,
+      &&label_OP_SETTABLE,
+      &&label_OP_NEWTABLE,
+      &&label_OP_SELF,
+      &&label_OP_ADD,
+      &&label_OP_SUB,
+      &&label_OP_MUL,
+      &&label_OP_DIV,
+      &&label_OP_BAND,
+      &&label_OP_BOR,
+      &&label_OP_SHL,
+      &&label_OP_SHR,
+      &&label_OP_POW,
+      &&label_OP_UNM,
+      &&label_OP_NOT,
+      &&label_OP_CONCAT,
+      &&label_OP_JMP,
+      &&label_OP_EQ,
+      &&label_OP_LT,
+      &&label_OP_LE,
+      &&label_OP_TEST,
+      &&label_OP_CALL,
+      &&label_OP_TAILCALL,
+      &&label_OP_RETURN,
+      &&label_OP_FORLOOP,
+      &&label_OP_TFORLOOP,
+      &&label_OP_TFORPREP,
+      &&label_OP_SETLIST,
+      &&label_OP_SETLISTO,
+      &&label_OP_CLOSE,
+      &&label_OP_CLOSURE};
   LClosure* cl;
   TObject* k;
   StkId base;
@@ -412,350 +506,363 @@ reentry:
   cl = lclosure(clvalue(L->base - 1));
   base = L->base;
   k = cl->p->k;
-  for (;;) {
-    const Instruction i = *pc++;
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE:
-        setobj(ra, RB(i));
-        break;
-      case OP_LOADK:
-        setobj(ra, KBx(i));
-        break;
-      case OP_LOADBOOL:
-        setbvalue(ra, GETARG_B(i));
-        if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
-        TObject* rb = RB(i);
-        do {
-          setnilvalue(rb--);
-        } while (rb >= ra);
-        break;
-      }
-      case OP_GETUPVAL:
-        setobj(ra, cl->upvals[GETARG_B(i)]->v);
-        break;
-      case OP_GETGLOBAL: {
-        TObject* rb = KBx(i);
-        const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
-        if (!ttisnil(v)) {
-          setobj(ra, v);
-        } else {
-          Protect(luaV_finishget(L, &cl->g, rb, ra));
-        }
-        break;
-      }
-      case OP_GETTABLE: {
-        StkId rb = RB(i);
-        TObject* rc = RKC(i);
-        if (ttistable(rb)) {
-          const TObject* v = rawlookup(hvalue(rb), rc);
-          if (!ttisnil(v)) {
-            setobj(ra, v);
-            break;
-          }
-        }
-        Protect(luaV_finishget(L, rb, rc, ra));
-        break;
-      }
-      case OP_SETGLOBAL:
-        Protect(luaV_settable(L, &cl->g, KBx(i), ra));
-        break;
-      case OP_SETUPVAL: {
-        UpVal* uv = cl->upvals[GETARG_B(i)];
-        setobj(uv->v, ra);
-        break;
-      }
-      case OP_SETTABLE:
-        Protect(luaV_settable(L, ra, RKB(i), RKC(i)));
-        break;
-      case OP_NEWTABLE: {
-        int b = GETARG_B(i);
-        int narray = (b >> 3) > 24 ? MAXNEWARRAY + 1 : fb2int(b);
-        Protect(if (narray > MAXNEWARRAY) luaG_runerror(L, "table overflow");
-                sethvalue(ra, luaH_new(L, narray, GETARG_C(i))); luaC_checkGC(L));
-        break;
-      }
-      case OP_SELF: {
-        StkId rb = RB(i);
-        TObject* rc = RKC(i);
-        setobj(ra + 1, rb);
-        if (ttistable(rb)) {
-          const TObject* v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
-            setobj(ra, v);
-            break;
-          }
-        }
-        Protect(luaV_finishget(L, ra + 1, rc, ra));
-        break;
-      }
-      case OP_ADD:
-        arith_op(+, TM_ADD)
-      case OP_SUB:
-        arith_op(-, TM_SUB)
-      case OP_MUL:
-        arith_op(*, TM_MUL)
-      case OP_DIV:
-        arith_op(/, TM_DIV)
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
-        TObject* rb = RKB(i);
-        TObject* rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, cast(lua_Number, bitwise(GET_OPCODE(i), tobits(nvalue(rb)), tobits(nvalue(rc)))));
-        } else {
-          Protect(luaG_typeerror(L, ttisnumber(rb) ? rc : rb, "perform arithmetic on"));
-        }
-        break;
-      }
-      case OP_POW: {
-        TObject* rb = RKB(i);
-        TObject* rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, cast(lua_Number, tobits(nvalue(rb)) ^ tobits(nvalue(rc))));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_POW));
-        }
-        break;
-      }
-      case OP_UNM: {
-        const TObject* rb = RB(i);
-        TObject temp;
-        if (ttisnumber(rb)) {
-          setnvalue(ra, -nvalue(rb));
-        } else if (luaV_tonumber(rb, &temp)) {
-          setnvalue(ra, -nvalue(&temp));
-        } else {
-          setnilvalue(&temp);
-          Protect(if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp));
-        }
-        break;
-      }
-      case OP_NOT: {
-        int res = l_isfalse(RB(i));
-        setbvalue(ra, res);
-        break;
-      }
-      case OP_CONCAT: {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
-        setobj(RA(i), base + b);
-        break;
-      }
-      case OP_JMP:
-        dojump(pc, GETARG_sBx(i));
-        break;
-      case OP_EQ: {
-        TObject* rb = RKB(i);
-        TObject* rc = RKC(i);
-        int res;
-        if (ttype(rb) != ttype(rc)) {
-          res = 0;
-        } else if (ttisnumber(rb)) {
-          res = nvalue(rb) == nvalue(rc);
-        } else {
-          Protect(res = luaV_equalval(L, rb, rc));
-        }
-        if (res != GETARG_A(i)) {
-          pc++;
-        } else {
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_LT: {
-        TObject* rb = RKB(i);
-        TObject* rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          res = nvalue(rb) < nvalue(rc);
-        } else {
-          Protect(res = luaV_lessthan(L, rb, rc));
-        }
-        if (res != GETARG_A(i)) {
-          pc++;
-        } else {
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_LE: {
-        TObject* rb = RKB(i);
-        TObject* rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          res = nvalue(rb) <= nvalue(rc);
-        } else {
-          Protect(res = luaV_lessequal(L, rb, rc));
-        }
-        if (res != GETARG_A(i)) {
-          pc++;
-        } else {
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_TEST: {
-        TObject* rb = RB(i);
-        if (l_isfalse(rb) == GETARG_C(i)) {
-          pc++;
-        } else {
-          setobj(ra, rb);
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_CALL:
-      case OP_TAILCALL: {
-        int b = GETARG_B(i);
-        int nresults = GETARG_C(i) - 1;
-        if (b != 0) {
-          L->top = ra + b;
-        } else if (L->top <= ra) {
-          L->top = ra + 1;  // an open count that no open call set, in a loaded chunk
-        }
-        L->ci->savedpc = pc;
-        StkId firstResult = luaD_precall(L, ra);
-        if (firstResult) {
-          if (firstResult > L->top) {  // yielded
-            (L->ci - 1)->savedpc = pc;
-            (L->ci - 1)->state = CI_SAVEDPC;
-            return nullptr;
-          }
-          luaD_poscall(L, nresults, firstResult);
-          if (nresults >= 0) L->top = L->ci->top;
-          base = L->base;
-          break;
-        }
-        if (GET_OPCODE(i) == OP_CALL) {
-          (L->ci - 1)->savedpc = pc;
-          (L->ci - 1)->state = (CI_SAVEDPC | CI_CALLING);
-        } else {
-          // Tail call: the new frame replaces the current one.
-          base = (L->ci - 1)->base;
-          ra = RA(i);
-          if (hasopenupval(L, base)) luaF_close(L, base);
-          int aux;
-          for (aux = 0; ra + aux < L->top; aux++) setobj(base + aux - 1, ra + aux);
-          (L->ci - 1)->top = L->top = base + aux;
-          (L->ci - 1)->savedpc = L->ci->savedpc;
-          (L->ci - 1)->tailcalls++;
-          (L->ci - 1)->state = CI_SAVEDPC;
-          L->ci--;
-          L->base = L->ci->base;
-        }
-        goto reentry;
-      }
-      case OP_RETURN: {
-        CallInfo* ci = L->ci - 1;
-        int b = GETARG_B(i);
-        if (b != 0) {
-          L->top = ra + b - 1;
-        } else if (L->top < ra) {
-          L->top = ra;
-        }
-        if (hasopenupval(L, base)) luaF_close(L, base);
-        L->ci->state = CI_SAVEDPC;
-        L->ci->savedpc = pc;
-        if (!(ci->state & CI_CALLING)) return ra;
-        int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
-        luaD_poscall(L, nresults, ra);
-        if (nresults >= 0) L->top = L->ci->top;
-        goto reentry;
-      }
-      case OP_FORLOOP: {
-        if (!(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2))) {
-          L->ci->savedpc = pc;
-          if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-          const TObject* plimit = ra + 1;
-          if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-          if (plimit != ra + 1) setobj(ra + 1, plimit);
-          const TObject* pstep = ra + 2;
-          if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
-          if (pstep != ra + 2) setobj(ra + 2, pstep);
-        }
-        lua_Number step = nvalue(ra + 2);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(ra + 1);
-        if (step > 0 ? idx <= limit : idx >= limit) {
-          dojump(pc, GETARG_sBx(i));
-          nvalue(ra) = idx;
-        }
-        break;
-      }
-      case OP_TFORLOOP: {
-        int nvar = GETARG_C(i) + 1;
-        Protect(luaD_checkstack(L, nvar + 3));
-        ra = RA(i);
-        StkId cb = ra + nvar + 2;
-        setobj(cb, ra);
-        setobj(cb + 1, ra + 1);
-        setobj(cb + 2, ra + 2);
-        L->top = cb + 3;
-        Protect(luaD_call(L, cb, nvar));
-        L->top = L->ci->top;
-        ra = RA(i) + 2;
-        cb = ra + nvar;
-        do {
-          nvar--;
-          setobj(ra + nvar, cb + nvar);
-        } while (nvar > 0);
-        if (ttisnil(ra)) {
-          pc++;
-        } else {
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_TFORPREP:
-        if (ttistable(ra)) {
-          setobj(ra + 1, ra);
-          Protect(setobj(ra, luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next"))));
-        }
-        dojump(pc, GETARG_sBx(i));
-        break;
-      case OP_SETLIST:
-      case OP_SETLISTO: {
-        if (!ttistable(ra)) Protect(luaG_typeerror(L, ra, "index"));
-        Table* h = hvalue(ra);
-        int bc = GETARG_Bx(i);
-        int n;
-        if (GET_OPCODE(i) == OP_SETLIST) {
-          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
-        } else {
-          n = cast(int, L->top - ra) - 1;
-          L->top = L->ci->top;
-        }
-        bc &= ~(LFIELDS_PER_FLUSH - 1);
-        L->ci->savedpc = pc;
-        for (; n > 0; n--) setobj(luaH_setnum(L, h, bc + n), ra + n);
-        break;
-      }
-      case OP_CLOSE:
-        luaF_close(L, ra);
-        break;
-      case OP_CLOSURE: {
-        Proto* p = cl->p->p[GETARG_Bx(i)];
-        int nup = p->nups;
-        L->ci->savedpc = pc;
-        LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
-        ncl->p = p;
-        for (int j = 0; j < nup; j++, pc++) {
-          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
-            ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
-          } else {
-            ncl->upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
-          }
-        }
-        setclvalue(ra, ncl);
-        Protect(luaC_checkGC(L));
-        break;
+  Instruction i;
+  StkId ra;
+  vmbreak;
+  vmcase(OP_MOVE)
+    setobj(ra, RB(i));
+    vmbreak;
+  vmcase(OP_LOADK)
+    setobj(ra, KBx(i));
+    vmbreak;
+  vmcase(OP_LOADBOOL)
+    setbvalue(ra, GETARG_B(i));
+    if (GETARG_C(i)) pc++;
+    vmbreak;
+  vmcase(OP_LOADNIL) {
+    TObject* rb = RB(i);
+    do {
+      setnilvalue(rb--);
+    } while (rb >= ra);
+    vmbreak;
+  }
+  vmcase(OP_GETUPVAL)
+    setobj(ra, cl->upvals[GETARG_B(i)]->v);
+    vmbreak;
+  vmcase(OP_GETGLOBAL) {
+    TObject* rb = KBx(i);
+    const TObject* v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+    if (!ttisnil(v)) {
+      setobj(ra, v);
+    } else {
+      Protect(luaV_finishget(L, &cl->g, rb, ra));
+    }
+    vmbreak;
+  }
+  vmcase(OP_GETTABLE) {
+    StkId rb = RB(i);
+    TObject* rc = RKC(i);
+    if (ttistable(rb)) {
+      const TObject* v = rawlookup(hvalue(rb), rc);
+      if (!ttisnil(v)) {
+        setobj(ra, v);
+        vmbreak;
       }
     }
+    Protect(luaV_finishget(L, rb, rc, ra));
+    vmbreak;
+  }
+  vmcase(OP_SETGLOBAL)
+    Protect(luaV_settable(L, &cl->g, KBx(i), ra));
+    vmbreak;
+  vmcase(OP_SETUPVAL) {
+    UpVal* uv = cl->upvals[GETARG_B(i)];
+    setobj(uv->v, ra);
+    vmbreak;
+  }
+  vmcase(OP_SETTABLE) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    if (ttistable(ra)) {
+      Table* h = hvalue(ra);
+      const TObject* slot = rawlookup(h, rb);
+      if (!ttisnil(slot) || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr) {
+        TObject* target;
+        if (slot == &luaO_nilobject) {
+          Protect(target = luaH_newkey(L, h, rb));
+        } else {
+          h->flags = 0;
+          target = const_cast<TObject*>(slot);
+        }
+        setobj(target, rc);
+        vmbreak;
+      }
+    }
+    Protect(luaV_settable(L, ra, rb, rc));
+    vmbreak;
+  }
+  vmcase(OP_NEWTABLE) {
+    int b = GETARG_B(i);
+    int narray = (b >> 3) > 24 ? MAXNEWARRAY + 1 : fb2int(b);
+    Protect(if (narray > MAXNEWARRAY) luaG_runerror(L, "table overflow");
+            sethvalue(ra, luaH_new(L, narray, GETARG_C(i))); luaC_checkGC(L));
+    vmbreak;
+  }
+  vmcase(OP_SELF) {
+    StkId rb = RB(i);
+    TObject* rc = RKC(i);
+    setobj(ra + 1, rb);
+    if (ttistable(rb)) {
+      const TObject* v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
+      if (!ttisnil(v)) {
+        setobj(ra, v);
+        vmbreak;
+      }
+    }
+    Protect(luaV_finishget(L, ra + 1, rc, ra));
+    vmbreak;
+  }
+  vmcase(OP_ADD)
+    arith_op(+, TM_ADD)
+  vmcase(OP_SUB)
+    arith_op(-, TM_SUB)
+  vmcase(OP_MUL)
+    arith_op(*, TM_MUL)
+  vmcase(OP_DIV)
+    arith_op(/, TM_DIV)
+  vmcase(OP_BAND)
+  vmcase(OP_BOR)
+  vmcase(OP_SHL)
+  vmcase(OP_SHR) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, cast(lua_Number, bitwise(GET_OPCODE(i), tobits(nvalue(rb)), tobits(nvalue(rc)))));
+    } else {
+      Protect(luaG_typeerror(L, ttisnumber(rb) ? rc : rb, "perform arithmetic on"));
+    }
+    vmbreak;
+  }
+  vmcase(OP_POW) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, cast(lua_Number, tobits(nvalue(rb)) ^ tobits(nvalue(rc))));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_POW));
+    }
+    vmbreak;
+  }
+  vmcase(OP_UNM) {
+    const TObject* rb = RB(i);
+    TObject temp;
+    if (ttisnumber(rb)) {
+      setnvalue(ra, -nvalue(rb));
+    } else if (luaV_tonumber(rb, &temp)) {
+      setnvalue(ra, -nvalue(&temp));
+    } else {
+      setnilvalue(&temp);
+      Protect(if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp));
+    }
+    vmbreak;
+  }
+  vmcase(OP_NOT) {
+    int res = l_isfalse(RB(i));
+    setbvalue(ra, res);
+    vmbreak;
+  }
+  vmcase(OP_CONCAT) {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
+    setobj(RA(i), base + b);
+    vmbreak;
+  }
+  vmcase(OP_JMP)
+    dojump(pc, GETARG_sBx(i));
+    vmbreak;
+  vmcase(OP_EQ) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    int res;
+    if (ttype(rb) != ttype(rc)) {
+      res = 0;
+    } else if (ttisnumber(rb)) {
+      res = nvalue(rb) == nvalue(rc);
+    } else {
+      Protect(res = luaV_equalval(L, rb, rc));
+    }
+    testjump(res);
+    vmbreak;
+  }
+  vmcase(OP_LT) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    int res;
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      res = nvalue(rb) < nvalue(rc);
+    } else {
+      Protect(res = luaV_lessthan(L, rb, rc));
+    }
+    testjump(res);
+    vmbreak;
+  }
+  vmcase(OP_LE) {
+    TObject* rb = RKB(i);
+    TObject* rc = RKC(i);
+    int res;
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      res = nvalue(rb) <= nvalue(rc);
+    } else {
+      Protect(res = luaV_lessequal(L, rb, rc));
+    }
+    testjump(res);
+    vmbreak;
+  }
+  vmcase(OP_TEST) {
+    TObject* rb = RB(i);
+    if (l_isfalse(rb) == GETARG_C(i)) {
+      pc++;
+    } else {
+      setobj(ra, rb);
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    }
+    vmbreak;
+  }
+  vmcase(OP_CALL)
+  vmcase(OP_TAILCALL) {
+    int b = GETARG_B(i);
+    int nresults = GETARG_C(i) - 1;
+    if (b != 0) {
+      L->top = ra + b;
+    } else if (L->top <= ra) {
+      L->top = ra + 1;  // an open count that no open call set, in a loaded chunk
+    }
+    L->ci->savedpc = pc;
+    if (GET_OPCODE(i) == OP_CALL && canopenframe(L, ra)) {
+      L->ci->state = CI_SAVEDPC | CI_CALLING;
+      cl = lclosure(clvalue(ra));
+      luaD_openframe(L, ra, cl->p);
+      L->ci->state = CI_HASFRAME;
+      pc = cl->p->code;
+      base = L->base;
+      k = cl->p->k;
+      vmbreak;
+    }
+    StkId firstResult = cancallhost(L, ra) ? luaD_callhost(L, ra) : luaD_precall(L, ra);
+    if (firstResult) {
+      if (firstResult > L->top) {  // yielded
+        (L->ci - 1)->savedpc = pc;
+        (L->ci - 1)->state = CI_SAVEDPC;
+        return nullptr;
+      }
+      luaD_poscall(L, nresults, firstResult);
+      if (nresults >= 0) L->top = L->ci->top;
+      base = L->base;
+      vmbreak;
+    }
+    if (GET_OPCODE(i) == OP_CALL) {
+      (L->ci - 1)->savedpc = pc;
+      (L->ci - 1)->state = (CI_SAVEDPC | CI_CALLING);
+    } else {
+      // Tail call: the new frame replaces the current one.
+      base = (L->ci - 1)->base;
+      ra = RA(i);
+      if (hasopenupval(L, base)) luaF_close(L, base);
+      int aux;
+      for (aux = 0; ra + aux < L->top; aux++) setobj(base + aux - 1, ra + aux);
+      (L->ci - 1)->top = L->top = base + aux;
+      (L->ci - 1)->savedpc = L->ci->savedpc;
+      (L->ci - 1)->tailcalls++;
+      (L->ci - 1)->state = CI_SAVEDPC;
+      L->ci--;
+      L->base = L->ci->base;
+    }
+    goto reentry;
+  }
+  vmcase(OP_RETURN) {
+    CallInfo* ci = L->ci - 1;
+    int b = GETARG_B(i);
+    if (b != 0) {
+      L->top = ra + b - 1;
+    } else if (L->top < ra) {
+      L->top = ra;
+    }
+    if (hasopenupval(L, base)) luaF_close(L, base);
+    L->ci->state = CI_SAVEDPC;
+    L->ci->savedpc = pc;
+    if (!(ci->state & CI_CALLING)) return ra;
+    int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
+    luaD_poscall(L, nresults, ra);
+    if (nresults >= 0) L->top = L->ci->top;
+    goto reentry;
+  }
+  vmcase(OP_FORLOOP) {
+    if (!(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2))) {
+      L->ci->savedpc = pc;
+      if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+      const TObject* plimit = ra + 1;
+      if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+      if (plimit != ra + 1) setobj(ra + 1, plimit);
+      const TObject* pstep = ra + 2;
+      if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+      if (pstep != ra + 2) setobj(ra + 2, pstep);
+    }
+    lua_Number step = nvalue(ra + 2);
+    lua_Number idx = nvalue(ra) + step;
+    lua_Number limit = nvalue(ra + 1);
+    if (step > 0 ? idx <= limit : idx >= limit) {
+      dojump(pc, GETARG_sBx(i));
+      nvalue(ra) = idx;
+    }
+    vmbreak;
+  }
+  vmcase(OP_TFORLOOP) {
+    int nvar = GETARG_C(i) + 1;
+    Protect(luaD_checkstack(L, nvar + 3));
+    ra = RA(i);
+    StkId cb = ra + nvar + 2;
+    setobj(cb, ra);
+    setobj(cb + 1, ra + 1);
+    setobj(cb + 2, ra + 2);
+    L->top = cb + 3;
+    Protect(luaD_call(L, cb, nvar));
+    L->top = L->ci->top;
+    ra = RA(i) + 2;
+    cb = ra + nvar;
+    do {
+      nvar--;
+      setobj(ra + nvar, cb + nvar);
+    } while (nvar > 0);
+    if (ttisnil(ra)) {
+      pc++;
+    } else {
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    }
+    vmbreak;
+  }
+  vmcase(OP_TFORPREP)
+    if (ttistable(ra)) {
+      setobj(ra + 1, ra);
+      Protect(setobj(ra, luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next"))));
+    }
+    dojump(pc, GETARG_sBx(i));
+    vmbreak;
+  vmcase(OP_SETLIST)
+  vmcase(OP_SETLISTO) {
+    if (!ttistable(ra)) Protect(luaG_typeerror(L, ra, "index"));
+    Table* h = hvalue(ra);
+    int bc = GETARG_Bx(i);
+    int n;
+    if (GET_OPCODE(i) == OP_SETLIST) {
+      n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+    } else {
+      n = cast(int, L->top - ra) - 1;
+      L->top = L->ci->top;
+    }
+    bc &= ~(LFIELDS_PER_FLUSH - 1);
+    L->ci->savedpc = pc;
+    for (; n > 0; n--) setobj(luaH_setnum(L, h, bc + n), ra + n);
+    vmbreak;
+  }
+  vmcase(OP_CLOSE)
+    luaF_close(L, ra);
+    vmbreak;
+  vmcase(OP_CLOSURE) {
+    Proto* p = cl->p->p[GETARG_Bx(i)];
+    int nup = p->nups;
+    L->ci->savedpc = pc;
+    LClosure* ncl = lclosure(luaF_newLclosure(L, nup, &cl->g));
+    ncl->p = p;
+    for (int j = 0; j < nup; j++, pc++) {
+      if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+        ncl->upvals[j] = cl->upvals[GETARG_B(*pc)];
+      } else {
+        ncl->upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+      }
+    }
+    setclvalue(ra, ncl);
+    Protect(luaC_checkGC(L));
+    vmbreak;
   }
 }

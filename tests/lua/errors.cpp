@@ -47,6 +47,7 @@ const Case cases[] = {
     {"ForStep", "for i = 1, 2, {} do end", 1, "test:1: attempt to perform arithmetic on a table value"},
     {"StackOverflow", "local function f() return 1 + f() end f()", 1, "test:1: stack overflow"},
     {"NilIndexKey", "local t = {} t[nil] = 1", 1, "test:1: table index is nil"},
+    {"NaNIndexKey", "local t = {} t[0/0] = 1", 1, "test:1: table index is NaN"},
     // Syntax errors.
     {"BreakOutsideLoop", "break", 3, "test:1: no loop to break near `<eof>'"},
     {"ContinueOutsideLoop", "do continue end", 3, "test:1: no loop to continue near `end'"},

@@ -27,6 +27,11 @@ const Case cases[] = {
     {"WholeNumbersAsText",
      "local z = 0 print(0, -z, 12, -12, 99999999999999, -99999999999999, 100000000000000, 12.5, 3 .. '', -7 .. 'x')",
      "0\t-0\t12\t-12\t99999999999999\t-99999999999999\t1e+14\t12.5\t3\t-7x\n"},
+    {"ConcatenationWritesNumbers",
+     "local z = 0 local t = {} local function kind(x) if x == t then return 'T' elseif x == x + 0 then return 'n' end "
+     "return 's' end setmetatable(t, {__concat = function(a, b) return kind(a) .. kind(b) end}) "
+     "print(1 .. -z .. 0.25 .. 'x' .. 1e300 .. 123456789012345, t .. 1, t .. 2 .. '', t .. 3 .. 4)",
+     "1-00.25x1e+3001.2345678901234e+14\tTn\tTs\tTs\n"},
     {"Comparisons", "print(1 < 2, 'a' < 'b', 'a' <= 'a', 2 >= 3, nil == false, 'x' ~= 'x')",
      "true\ttrue\ttrue\tfalse\tfalse\tfalse\n"},
     {"LogicalOperators", "print(nil or 1, false and 1, 1 and 2, nil and nil, not nil, not 0)",

@@ -38,6 +38,12 @@ const Case cases[] = {
      "local log = '' local u = setmetatable({}, {__newindex = function(t, k, v) log = log .. k .. v end}) u.y = 2 "
      "print(rawx, t.x, store.x, log)",
      "nil\tnil\t1\ty2\n"},
+    {"NewindexOnClearedSlots",
+     "local log = '' local mt = {} local t = setmetatable({1, 2, 3, x = 1}, mt) "
+     "t[2] = nil t.x = nil t[2] = 'b' "
+     "mt.__newindex = function(t, k, v) log = log .. k .. '=' .. v .. ' ' end "
+     "t[3] = nil t[3] = 'c' t.x = 'y' t[1] = 'a' print(t[3], t.x, t[1], t[2], log)",
+     "nil\tnil\ta\tb\t3=c x=y \n"},
     {"ArithmeticHandlers",
      "local mt = {__add = function(a, b) return 'add' end, __unm = function(a) return 'unm' end, "
      "__concat = function(a, b) return 'cat' end} local t = setmetatable({}, mt) "

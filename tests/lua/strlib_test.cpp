@@ -61,6 +61,7 @@ TEST(StringLibrary, GsubAndGfind) {
       {"print(string.gsub('abc', 'b', function(c) return string.upper(c) end))", "aBc\t1"},
       {"print(string.gsub('abc', 'b', function() end))", "ac\t1"},
       {"print(string.gsub('a=1, b=2', '(%w+)=(%w+)', '%2=%1'))", "1=a, 2=b\t2"},
+      {"print(string.gsub('abc', '()(b)', '[%1%2]'))", "a[2b]c\t1"},
       {"print(string.gsub('hello', '^h', 'H'), string.gsub('hh', '^h', 'H'))", "Hello\tHh\t1"},
       {"print(string.gsub('a', 'a', '%%'))", "%\t1"},
       {"print(string.gsub('f(a(b)) g(c)', '%b()', ''))", "f g\t2"},
