@@ -17,6 +17,7 @@
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
 #include "game/spin.h"
+#include "core/debuglog.h"
 #include "platform/platform.h"
 
 std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
@@ -110,17 +111,24 @@ void ShowSlicedPicture(char const* file, char const* pictureName, char const* sl
     slices->SetOnTimerExpire(onExpire);
 }
 
+void ShowFirstMenu()
+{
+    InitializeMainMenu();
+    LogTimeline("menu built");
+}
+
 void ShowSplashScreen()
 {
-    ShowSlicedPicture("graphics/splash.jpg", "SplashBack", "SplashSlices", InitializeMainMenu);
+    ShowSlicedPicture("graphics/splash.jpg", "SplashBack", "SplashSlices", ShowFirstMenu);
 }
 
 void AfterLogo()
 {
+    LogTimeline("logo expired");
     if (CTVTexture::Get("graphics/splash.jpg"))
         ShowSplashScreen();
     else
-        InitializeMainMenu();
+        ShowFirstMenu();
 }
 
 void ShowVantorelLogo()
@@ -160,21 +168,32 @@ void LoadingProc()
 
 void InitializeGraphics()
 {
+    LogTimeline("loading");
     LoadMusic();
     ShowLoadingScreen();
+    LogTimeline("loading screen");
     loadingStep = 1;
     PreloadAtlasContent(0.0125f, OnLoadingProgress);
+    LogTimeline("atlas preloaded");
     LoadTextures();
     LoadHighScore();
     LoadCreditsNames("credits.xml");
     LoadFonts();
+    LogTimeline("fonts loaded");
     InitializeDoubleUp();
     InitializeRoulette();
+    LogTimeline("gambles built");
     ShowVantorelLogo();
     StartupSlices = true;
     // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
     TPlatform::OnDisplayLost(WriteUserFiles);
     WriteDbg("Loaded");
+    LogTimeline("logo shown");
+}
+
+void LogTimeline(char const* event)
+{
+    WriteDbg("Timeline: %s at %u ms", event, unsigned(TPlatform::Timer()));
 }
 
 void OnLoadingProgress()

@@ -388,6 +388,7 @@ void AddMenuRocks()
     MenuButtons->FadeIn(1.0f);
     MenuFrame->BringToFront();
     AddMenuButtons();
+    LogTimeline("menu buttons");
     RegisterGlobalEvent(AddTextSparkle, 16, true);
     if (ShowTutorial)
         ShowFirstTutorial();
