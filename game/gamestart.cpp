@@ -2,6 +2,7 @@
 #include "game/gamestart.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvfont.h"
@@ -12,12 +13,13 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/soundid.h"
+#include "core/debuglog.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/spin.h"
-#include "core/debuglog.h"
 #include "platform/platform.h"
 
 std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
@@ -34,6 +36,13 @@ namespace {
 
 constexpr float kLoadingBarStep = 6.25f;
 constexpr float kLoadingBarWidth = 500;
+constexpr unsigned kStartupSlices = 5;
+
+// The loading that waits for the logo to rest has not run yet.
+bool LoadingPending = false;
+unsigned LogoStripsInPlace = 0;
+// Fetched behind the logo, so the menu that follows it is built without decoding them.
+std::vector<std::shared_ptr<CTVTexture>> MenuPictures;
 
 std::shared_ptr<CTVFont> LoadFont(char const* file)
 {
@@ -90,7 +99,8 @@ void ShowLoadingScreen()
 }
 
 // A full-screen picture that slices in from above and, 1.6 s later, hands on to the next step.
-void ShowSlicedPicture(char const* file, char const* pictureName, char const* slicesName, void (*onExpire)())
+CTVSlicedDialog* ShowSlicedPicture(char const* file, char const* pictureName, char const* slicesName,
+                                   void (*onExpire)())
 {
     auto* picture = new CTVImage(CTVTexture::Get(file), 0, 0, false);
     picture->SetWindowName(pictureName);
@@ -105,15 +115,17 @@ void ShowSlicedPicture(char const* file, char const* pictureName, char const* sl
     slices->AdoptChild(picture, true);
     slices->BringToFront();
     slices->SetSliceDirection(kSlicesDownLeftFirst);
-    slices->SetNumberOfSlices(5);
+    slices->SetNumberOfSlices(kStartupSlices);
     slices->PopIn(0.333f, false, true);
     slices->SetAutoExpireInterval(1600);
     slices->SetOnTimerExpire(onExpire);
+    return slices;
 }
 
 void ShowFirstMenu()
 {
     InitializeMainMenu();
+    MenuPictures.clear();
     LogTimeline("menu built");
 }
 
@@ -131,9 +143,36 @@ void AfterLogo()
         ShowFirstMenu();
 }
 
+// What the menu and the game need and the loading screen and the logo do not: read while the logo
+// rests, when a pause in drawing shows nothing and its clock catches the pause up.
+void LoadBehindLogo()
+{
+    LoadingPending = false;
+    LoadTextures();
+    LoadHighScore();
+    LoadCreditsNames("credits.xml");
+    LoadFonts();
+    LogTimeline("fonts loaded");
+    InitializeDoubleUp();
+    InitializeRoulette();
+    LogTimeline("gambles built");
+    MenuPictures = FetchMenuPictures();
+    // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
+    TPlatform::OnDisplayLost(WriteUserFiles);
+    WriteDbg("Loaded");
+}
+
+void OnLogoStripInPlace(unsigned)
+{
+    if (++LogoStripsInPlace == kStartupSlices && LoadingPending)
+        LoadBehindLogo();
+}
+
 void ShowVantorelLogo()
 {
-    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo);
+    LogoStripsInPlace = 0;
+    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo)
+        ->SetOnSliceBouncedBack(OnLogoStripInPlace);
 }
 
 // The fonts and pictures go while the engine's tables and the renderer they live in are still there.
@@ -144,6 +183,7 @@ void ReleaseSharedAssets()
     for (auto* texture : {&particleGraphic, &starGraphic, &sparksGraphic, &brightStar, &MonkeyWalkStart,
                           &MonkeyWalkMove, &MonkeyWalkStop})
         texture->reset();
+    MenuPictures.clear();
 }
 
 }  // namespace
@@ -175,19 +215,9 @@ void InitializeGraphics()
     loadingStep = 1;
     PreloadAtlasContent(0.0125f, OnLoadingProgress);
     LogTimeline("atlas preloaded");
-    LoadTextures();
-    LoadHighScore();
-    LoadCreditsNames("credits.xml");
-    LoadFonts();
-    LogTimeline("fonts loaded");
-    InitializeDoubleUp();
-    InitializeRoulette();
-    LogTimeline("gambles built");
+    LoadingPending = true;
     ShowVantorelLogo();
     StartupSlices = true;
-    // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
-    TPlatform::OnDisplayLost(WriteUserFiles);
-    WriteDbg("Loaded");
     LogTimeline("logo shown");
 }
 
@@ -221,10 +251,13 @@ void WriteUserFiles()
     SaveOptionsData();
 }
 
+// A run that ends before its files were read leaves them as they are.
 void UnloadingProc()
 {
     TPlatform::OnDisplayLost(nullptr);
-    WriteUserFiles();
+    if (!LoadingPending)
+        WriteUserFiles();
+    LoadingPending = false;
     validPaylines.clear();
     validPaylines.shrink_to_fit();
     FreeResources();
