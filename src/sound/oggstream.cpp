@@ -45,6 +45,8 @@ size_t TOggStream::ReadBytes(void* out, size_t size, size_t count, void* self)
     if (size == 0)
         return 0;
     const size_t whole = std::min(count, (stream->mBytes.size() - stream->mPosition) / size);
+    if (whole == 0)
+        return 0;
     std::memcpy(out, stream->mBytes.data() + stream->mPosition, whole * size);
     stream->mPosition += whole * size;
     return whole;
