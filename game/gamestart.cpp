@@ -2,6 +2,7 @@
 #include "game/gamestart.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "Torvane/runtime/ctvanimation.h"
@@ -41,6 +42,9 @@ constexpr unsigned kStartupSlices = 5;
 // The loading that waits for the logo to rest has not run yet.
 bool LoadingPending = false;
 unsigned LogoStripsInPlace = 0;
+// The loading bar's redraws, for the timeline: how many, and the time they took.
+unsigned LoadingRedraws = 0;
+std::chrono::steady_clock::duration LoadingRedrawTime{};
 // Fetched behind the logo, so the menu that follows it is built without decoding them.
 std::vector<std::shared_ptr<CTVTexture>> MenuPictures;
 
@@ -213,8 +217,12 @@ void InitializeGraphics()
     ShowLoadingScreen();
     LogTimeline("loading screen");
     loadingStep = 1;
+    LoadingRedraws = 0;
+    LoadingRedrawTime = {};
     PreloadAtlasContent(0.0125f, OnLoadingProgress);
     LogTimeline("atlas preloaded");
+    WriteDbg("Timeline: loading bar drawn %u times in %.1f ms", LoadingRedraws,
+             std::chrono::duration<double, std::milli>(LoadingRedrawTime).count());
     LoadingPending = true;
     ShowVantorelLogo();
     StartupSlices = true;
@@ -233,7 +241,10 @@ void OnLoadingProgress()
         LoadingBar->GetAnimation()->SetPatternWidth(float(unsigned(loadingStep)));
     if (LoadingBar)
         LoadingBar->SetWindowSize(unsigned(loadingStep), 28);
+    const auto start = std::chrono::steady_clock::now();
     ForceDraw(true, true);
+    LoadingRedrawTime += std::chrono::steady_clock::now() - start;
+    ++LoadingRedraws;
 }
 
 // The engine destroys the root's windows before the unloading, so the gambles' histories are taken now.
