@@ -2,6 +2,8 @@
 #include "game/gamestart.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "Torvane/runtime/ctvanimation.h"
 #include "Torvane/runtime/ctvfont.h"
@@ -12,10 +14,12 @@
 #include "Torvane/runtime/screen.h"
 #include "Torvane/runtime/sliceddialog.h"
 #include "Torvane/runtime/soundid.h"
+#include "core/debuglog.h"
 #include "game/features.h"
 #include "game/gamble.h"
 #include "game/gamefiles.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "game/spin.h"
 #include "platform/platform.h"
 
@@ -33,6 +37,16 @@ namespace {
 
 constexpr float kLoadingBarStep = 6.25f;
 constexpr float kLoadingBarWidth = 500;
+constexpr unsigned kStartupSlices = 5;
+
+// The loading that waits for the logo to rest has not run yet.
+bool LoadingPending = false;
+unsigned LogoStripsInPlace = 0;
+// The loading bar's redraws, for the timeline: how many, and the time they took.
+unsigned LoadingRedraws = 0;
+std::chrono::steady_clock::duration LoadingRedrawTime{};
+// Fetched behind the logo, so the menu that follows it is built without decoding them.
+std::vector<std::shared_ptr<CTVTexture>> MenuPictures;
 
 std::shared_ptr<CTVFont> LoadFont(char const* file)
 {
@@ -89,7 +103,8 @@ void ShowLoadingScreen()
 }
 
 // A full-screen picture that slices in from above and, 1.6 s later, hands on to the next step.
-void ShowSlicedPicture(char const* file, char const* pictureName, char const* slicesName, void (*onExpire)())
+CTVSlicedDialog* ShowSlicedPicture(char const* file, char const* pictureName, char const* slicesName,
+                                   void (*onExpire)())
 {
     auto* picture = new CTVImage(CTVTexture::Get(file), 0, 0, false);
     picture->SetWindowName(pictureName);
@@ -104,28 +119,64 @@ void ShowSlicedPicture(char const* file, char const* pictureName, char const* sl
     slices->AdoptChild(picture, true);
     slices->BringToFront();
     slices->SetSliceDirection(kSlicesDownLeftFirst);
-    slices->SetNumberOfSlices(5);
+    slices->SetNumberOfSlices(kStartupSlices);
     slices->PopIn(0.333f, false, true);
     slices->SetAutoExpireInterval(1600);
     slices->SetOnTimerExpire(onExpire);
+    return slices;
+}
+
+void ShowFirstMenu()
+{
+    InitializeMainMenu();
+    MenuPictures.clear();
+    LogTimeline("menu built");
 }
 
 void ShowSplashScreen()
 {
-    ShowSlicedPicture("graphics/splash.jpg", "SplashBack", "SplashSlices", InitializeMainMenu);
+    ShowSlicedPicture("graphics/splash.jpg", "SplashBack", "SplashSlices", ShowFirstMenu);
 }
 
 void AfterLogo()
 {
+    LogTimeline("logo expired");
     if (CTVTexture::Get("graphics/splash.jpg"))
         ShowSplashScreen();
     else
-        InitializeMainMenu();
+        ShowFirstMenu();
+}
+
+// What the menu and the game need and the loading screen and the logo do not: read while the logo
+// rests, when a pause in drawing shows nothing and its clock catches the pause up.
+void LoadBehindLogo()
+{
+    LoadingPending = false;
+    LoadTextures();
+    LoadHighScore();
+    LoadCreditsNames("credits.xml");
+    LoadFonts();
+    LogTimeline("fonts loaded");
+    InitializeDoubleUp();
+    InitializeRoulette();
+    LogTimeline("gambles built");
+    MenuPictures = FetchMenuPictures();
+    // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
+    TPlatform::OnDisplayLost(WriteUserFiles);
+    WriteDbg("Loaded");
+}
+
+void OnLogoStripInPlace(unsigned)
+{
+    if (++LogoStripsInPlace == kStartupSlices && LoadingPending)
+        LoadBehindLogo();
 }
 
 void ShowVantorelLogo()
 {
-    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo);
+    LogoStripsInPlace = 0;
+    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo)
+        ->SetOnSliceBouncedBack(OnLogoStripInPlace);
 }
 
 // The fonts and pictures go while the engine's tables and the renderer they live in are still there.
@@ -136,6 +187,7 @@ void ReleaseSharedAssets()
     for (auto* texture : {&particleGraphic, &starGraphic, &sparksGraphic, &brightStar, &MonkeyWalkStart,
                           &MonkeyWalkMove, &MonkeyWalkStop})
         texture->reset();
+    MenuPictures.clear();
 }
 
 }  // namespace
@@ -160,21 +212,26 @@ void LoadingProc()
 
 void InitializeGraphics()
 {
+    LogTimeline("loading");
     LoadMusic();
     ShowLoadingScreen();
+    LogTimeline("loading screen");
     loadingStep = 1;
+    LoadingRedraws = 0;
+    LoadingRedrawTime = {};
     PreloadAtlasContent(0.0125f, OnLoadingProgress);
-    LoadTextures();
-    LoadHighScore();
-    LoadCreditsNames("credits.xml");
-    LoadFonts();
-    InitializeDoubleUp();
-    InitializeRoulette();
+    LogTimeline("atlas preloaded");
+    WriteDbg("Timeline: loading bar drawn %u times in %.1f ms", LoadingRedraws,
+             std::chrono::duration<double, std::milli>(LoadingRedrawTime).count());
+    LoadingPending = true;
     ShowVantorelLogo();
     StartupSlices = true;
-    // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
-    TPlatform::OnDisplayLost(WriteUserFiles);
-    WriteDbg("Loaded");
+    LogTimeline("logo shown");
+}
+
+void LogTimeline(char const* event)
+{
+    WriteDbg("Timeline: %s at %u ms", event, unsigned(TPlatform::Timer()));
 }
 
 void OnLoadingProgress()
@@ -184,7 +241,10 @@ void OnLoadingProgress()
         LoadingBar->GetAnimation()->SetPatternWidth(float(unsigned(loadingStep)));
     if (LoadingBar)
         LoadingBar->SetWindowSize(unsigned(loadingStep), 28);
+    const auto start = std::chrono::steady_clock::now();
     ForceDraw(true, true);
+    LoadingRedrawTime += std::chrono::steady_clock::now() - start;
+    ++LoadingRedraws;
 }
 
 // The engine destroys the root's windows before the unloading, so the gambles' histories are taken now.
@@ -202,10 +262,13 @@ void WriteUserFiles()
     SaveOptionsData();
 }
 
+// A run that ends before its files were read leaves them as they are.
 void UnloadingProc()
 {
     TPlatform::OnDisplayLost(nullptr);
-    WriteUserFiles();
+    if (!LoadingPending)
+        WriteUserFiles();
+    LoadingPending = false;
     validPaylines.clear();
     validPaylines.shrink_to_fit();
     FreeResources();

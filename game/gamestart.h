@@ -24,6 +24,8 @@ void Initialize();
 void LoadingProc();
 void InitializeGraphics();
 void OnLoadingProgress();
+// A line of the start-up timeline in the debug log: the event and the platform's time.
+void LogTimeline(char const* event);
 void ExitGame();
 // The player's options, scores and game data, from the state the run has now.
 void WriteUserFiles();

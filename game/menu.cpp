@@ -125,6 +125,12 @@ CTVShape* MenuLogoDrop(bool initialLoad)
 namespace {
 
 constexpr unsigned kButterflies = 5;
+constexpr char const* kBackdropPicture = "graphics/menuscreen.jpg";
+constexpr char const* kWaterfallPicture = "graphics/waterfall.jpg";
+constexpr char const* kButterflyPicture = "graphics/butterfly.png";
+constexpr char const* kTreesPicture = "graphics/menutrees.png";
+constexpr char const* kFramePicture = "graphics/menuframe.png";
+constexpr char const* kLogoPicture = "graphics/menulogo.png";
 constexpr float VersionID = 4.57f;
 const TRect kWholeScreen(0, 0, 800, 600);
 const TColor kTrailColour(1, 0.5f, 0, 1);
@@ -172,7 +178,7 @@ CTVImage* NewPicture(char const* file, char const* name)
 
 void AddButterfly(CTVImage*& butterfly)
 {
-    butterfly = new CTVImage(CTVTexture::Get("graphics/butterfly.png"), 50, 50, false);
+    butterfly = new CTVImage(CTVTexture::Get(kButterflyPicture), 50, 50, false);
     butterfly->SetWindowName("MenuButterfly");
     butterfly->SetAnimation(true, true, false);
     butterfly->SetCurrentFrame(float(butterfly->GetAnimation()->GetPatternCount()) * MachineRandUnit());
@@ -187,7 +193,7 @@ void AddButterfly(CTVImage*& butterfly)
 
 void AddBackdrop()
 {
-    background = NewPicture("graphics/menuscreen.jpg", "background");
+    background = NewPicture(kBackdropPicture, "background");
     background->SetBounds(0, 0, 800, 600);
     AdoptChild(background, true, nullptr);
 
@@ -201,7 +207,7 @@ void AddBackdrop()
     AdoptChild(BackgroundFadeDialog, true, nullptr);
     AdoptChild(BackgroundFadeImage, true, BackgroundFadeDialog);
 
-    Waterfall = new CTVImage(CTVTexture::Get("graphics/waterfall.jpg"), 120, 200, true);
+    Waterfall = new CTVImage(CTVTexture::Get(kWaterfallPicture), 120, 200, true);
     Waterfall->SetWindowName("Waterfall");
     AdoptChild(Waterfall, true, nullptr);
     Waterfall->SetBounds(179, 163, 120, 200);
@@ -212,9 +218,9 @@ void AddBackdrop()
 // The trees and the frame start large around the screen's centre and shrink into place.
 void AddTreesAndFrame()
 {
-    MenuTrees = NewPicture("graphics/menutrees.png", "MenuTrees");
+    MenuTrees = NewPicture(kTreesPicture, "MenuTrees");
     MenuTrees->SetScaling(TRect(-600, -450, 2000, 1500), kWholeScreen, 75);
-    MenuFrame = NewPicture("graphics/menuframe.png", "MenuFrame");
+    MenuFrame = NewPicture(kFramePicture, "MenuFrame");
     MenuFrame->SetScaling(TRect(-112, -84, 1024, 768), kWholeScreen, 75);
     AdoptChild(MenuTrees, true, nullptr);
     AdoptChild(MenuFrame, true, nullptr);
@@ -319,6 +325,15 @@ void CloseAttractScreens()
     playGeneralSounds[CurrentPlayerID] = sounds;
 }
 
+std::vector<std::shared_ptr<CTVTexture>> FetchMenuPictures()
+{
+    std::vector<std::shared_ptr<CTVTexture>> pictures;
+    for (char const* name :
+         {kBackdropPicture, kWaterfallPicture, kButterflyPicture, kTreesPicture, kFramePicture, kLogoPicture})
+        pictures.push_back(CTVTexture::Get(name));
+    return pictures;
+}
+
 void InitializeMainMenu()
 {
     ResetActivityTimer();
@@ -359,7 +374,7 @@ bool MainMenuShown()
 
 void AddMenuLogo()
 {
-    MenuLogo = NewPicture("graphics/menulogo.png", "MenuLogo");
+    MenuLogo = NewPicture(kLogoPicture, "MenuLogo");
     MenuLogo->SetWindowSize(705, 344);
     CTVShape* drop = MenuLogoDrop(InitialLoad);
     const fSegment start = drop->GetSegment(0);
@@ -388,6 +403,7 @@ void AddMenuRocks()
     MenuButtons->FadeIn(1.0f);
     MenuFrame->BringToFront();
     AddMenuButtons();
+    LogTimeline("menu buttons");
     RegisterGlobalEvent(AddTextSparkle, 16, true);
     if (ShowTutorial)
         ShowFirstTutorial();

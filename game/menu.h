@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Torvane/runtime/shape.h"
 #include "core/rect.h"
 #include "game/gamestate.h"
 
+class CTVTexture;
 class TWindow;
 
 // Idle time after which the menu's attract loop brings up the next screen, in milliseconds.
@@ -48,6 +51,8 @@ constexpr char kMainMenuKey = 115;
 
 // The menu as the other screens see it; the tutorial and the quit dialog go back through ReturnToMainMenu.
 void InitializeMainMenu();
+// The pictures the menu's build takes at once; whoever holds them ahead has the build find them decoded.
+std::vector<std::shared_ptr<CTVTexture>> FetchMenuPictures();
 void PlayClick();
 void ReturnToMainMenu();
 // Closes the attract loop's high scores and credits, without their button sounds.

@@ -6,14 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "linux/pcmwindow.h"
+
 // Decoded 16-bit samples, channels interleaved; shared by every voice that plays them.
 using TPcmBuffer = std::vector<int16_t>;
 
 // One voice of the mixer. The main thread changes it only while holding the
 // device lock; the audio thread reads it and sets the done flag.
 struct TMixerVoice {
-    std::shared_ptr<const TPcmBuffer> pcm;
+    std::shared_ptr<const TPcmBuffer> pcm;  // the whole sound, unless it plays from `stream`
     int64_t frames = 0;
+    TPcmWindow stream;
     int channels = 1;
     uint64_t position = 0;  // 32.32 fixed point, in source frames
     uint64_t step = 0;      // source frames per output frame, 32.32 fixed point
@@ -33,6 +36,8 @@ public:
     void Detach(TMixerVoice* voice);
     static void Start(TMixerVoice* voice, std::shared_ptr<const TPcmBuffer> pcm, int rate,
                       int channels, int64_t frames);
+    // Plays the source from its start, reading it in pieces as the voice goes.
+    static void StartStream(TMixerVoice* voice, std::shared_ptr<TPcmSource> source, int rate, int channels);
 
     // Fills `frames` stereo frames; runs under the device lock.
     void Mix(int16_t* out, int frames);

@@ -40,10 +40,14 @@ void TSoundChannel::Volume(int left, int right)
 void TSoundChannel::Buffer(const TSoundBuffer& sound)
 {
     Locked([&] {
-        TAudioMixer::Start(&mVoice, sound.pcm, sound.rate, sound.channels, sound.frames);
+        if (sound.source)
+            TAudioMixer::StartStream(&mVoice, sound.source, sound.rate, sound.channels);
+        else
+            TAudioMixer::Start(&mVoice, sound.pcm, sound.rate, sound.channels, sound.frames);
     });
-    Record("buffer " + std::to_string(sound.frames) + " frames " + std::to_string(sound.rate) +
-           " Hz " + std::to_string(sound.channels) + " ch");
+    const std::string length = sound.source ? "stream" : std::to_string(sound.frames) + " frames";
+    Record("buffer " + length + " " + std::to_string(sound.rate) + " Hz " + std::to_string(sound.channels) +
+           " ch");
 }
 
 void TSoundChannel::Callback(std::atomic<bool>* done)

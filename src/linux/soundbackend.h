@@ -7,12 +7,13 @@
 
 #include "linux/audiomixer.h"
 
-// What a channel plays: a whole decoded buffer and its format.
+// What a channel plays: a whole decoded buffer, or a source decoded in pieces, and its format.
 struct TSoundBuffer {
     std::shared_ptr<const TPcmBuffer> pcm;
     int rate = 0;
     int channels = 0;
     int64_t frames = 0;
+    std::shared_ptr<TPcmSource> source;  // when set, played in place of `pcm`
 };
 
 class TSoundBackEnd;

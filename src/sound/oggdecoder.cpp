@@ -1,4 +1,4 @@
-// Whole-file Ogg Vorbis decoding to 16-bit PCM through caller-supplied vorbisfile callbacks.
+// Ogg Vorbis decoding to 16-bit PCM through caller-supplied vorbisfile callbacks: the format, the whole file.
 #include "sound/oggdecoder.h"
 
 #include <cmath>
@@ -26,20 +26,8 @@ bool ReadFormat(OggVorbis_File* file, TDecodedSound* out, std::string* error)
     return true;
 }
 
-int32_t DecodeInto(OggVorbis_File* file, char* bytes, int32_t size)
-{
-    int32_t offset = 0;
-    int section = 0;
-    while (offset < size) {
-        const long got = ov_read(file, bytes + offset, size - offset, 0, 2, 1, &section);
-        if (got <= 0)
-            break;
-        offset += static_cast<int32_t>(got);
-    }
-    return offset;
-}
+}  // namespace
 
-// Opens the stream and reads its format; on failure the decoder is cleared without closing the source.
 std::unique_ptr<OggVorbis_File> OpenOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out,
                                               std::string* error)
 {
@@ -57,7 +45,18 @@ std::unique_ptr<OggVorbis_File> OpenOggVorbis(void* source, ov_callbacks callbac
     return file;
 }
 
-}  // namespace
+int32_t DecodeOggInto(OggVorbis_File* file, char* bytes, int32_t size)
+{
+    int32_t offset = 0;
+    int section = 0;
+    while (offset < size) {
+        const long got = ov_read(file, bytes + offset, size - offset, 0, 2, 1, &section);
+        if (got <= 0)
+            break;
+        offset += static_cast<int32_t>(got);
+    }
+    return offset;
+}
 
 int64_t SoundBufferSize(double seconds, int channels, int rate)
 {
@@ -87,7 +86,7 @@ bool DecodeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, s
     const size_t bytes = static_cast<size_t>(out->bufferSize) + 4;
     out->pcm = std::make_shared<TPcmBuffer>((bytes + 1) / 2, int16_t{0});
     out->decodedBytes =
-        DecodeInto(file.get(), reinterpret_cast<char*>(out->pcm->data()), out->bufferSize);
+        DecodeOggInto(file.get(), reinterpret_cast<char*>(out->pcm->data()), out->bufferSize);
     ov_clear(file.get());
     return true;
 }

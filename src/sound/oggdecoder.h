@@ -1,4 +1,4 @@
-// Whole-file Ogg Vorbis decoding to 16-bit PCM through caller-supplied vorbisfile callbacks.
+// Ogg Vorbis decoding to 16-bit PCM through caller-supplied vorbisfile callbacks: the format, the whole file.
 #pragma once
 
 #include <vorbis/vorbisfile.h>
@@ -20,6 +20,14 @@ struct TDecodedSound {
     int32_t bufferSize = 0;
     int32_t decodedBytes = 0;
 };
+
+// Opens the stream and reads its format. On failure `error` says why, the decoder is gone and
+// the caller still owns the source; on success the caller clears the decoder with ov_clear.
+std::unique_ptr<OggVorbis_File> OpenOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out,
+                                              std::string* error);
+
+// Decodes into `bytes` until `size` bytes are filled, the stream ends or it fails; the bytes decoded.
+int32_t DecodeOggInto(OggVorbis_File* file, char* bytes, int32_t size);
 
 // Decodes the whole stream. On success the source has been closed through the
 // callbacks; on failure `error` says why and the caller still owns the source.

@@ -1,4 +1,4 @@
-// Sound assets: loading and caching, decoding on first use, playing instances, completion actions and stream ends.
+// Sound assets: loading and caching, decoding on first use or in pieces, playing instances, completion actions and stream ends.
 #include "sound/sound.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "files/ksfile.h"
 #include "sound/memspooler.h"
 #include "sound/oggdecoder.h"
+#include "sound/oggstream.h"
 #include "sound/soundfile.h"
 #include "sound/soundinstance.h"
 #include "sound/soundmanager.h"
@@ -20,24 +21,50 @@ constexpr char const* kOpenFailed = "OGG file could not be opened";
 
 using TOggReader = bool (*)(void*, ov_callbacks, TDecodedSound*, std::string*);
 
+TFile* OpenOgg(str const& name)
+{
+    TFile* file = ks_open(name.c_str(), 0);
+    if (!file)
+        WriteDbg("OGG file not found: %s", name.c_str());
+    return file;
+}
+
+void LogOggError(std::string const& error, str const& name)
+{
+    if (error == kOpenFailed)
+        WriteDbg("%s", kOpenFailed);
+    else
+        WriteDbg("%s: %s", error.c_str(), name.c_str());
+}
+
 // Runs a reader over the named file; logs why it failed.
 bool ReadOgg(str const& name, TOggReader reader, TDecodedSound* out)
 {
-    TFile* file = ks_open(name.c_str(), 0);
-    if (!file) {
-        WriteDbg("OGG file not found: %s", name.c_str());
+    TFile* file = OpenOgg(name);
+    if (!file)
         return false;
-    }
     std::string error;
     if (!reader(file, KsOggCallbacks(), out, &error)) {
-        if (error == kOpenFailed)
-            WriteDbg("%s", kOpenFailed);
-        else
-            WriteDbg("%s: %s", error.c_str(), name.c_str());
+        LogOggError(error, name);
         ks_close(file);
         return false;
     }
     return true;
+}
+
+// The named file's bytes; false, logged, when it cannot be read whole.
+bool ReadOggBytes(str const& name, std::vector<unsigned char>* bytes)
+{
+    TFile* file = OpenOgg(name);
+    if (!file)
+        return false;
+    bytes->resize(file->Size());
+    const unsigned long got = ks_read(file, bytes->data(), bytes->size());
+    const bool whole = got == bytes->size() && !ks_error(file);
+    ks_close(file);
+    if (!whole)
+        WriteDbg("OGG file could not be read: %s", name.c_str());
+    return whole;
 }
 
 void TakeFormat(TDecodedSound const& format, TSoundData* data)
@@ -126,7 +153,7 @@ bool TSound::Load()
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool loop)
 {
-    if (!mData->Pcm()) {
+    if (!mData->Playable()) {
         WriteDbg("Play of uninitialized sound");
         return nullptr;
     }
@@ -236,7 +263,6 @@ void TSoundData::StreamFinished(TSoundStream* stream)
     }
     if (!next)
         mPlaying.erase(instance);
-    ReleaseIdlePcm();
 }
 
 bool TSoundData::Probe()
@@ -261,8 +287,19 @@ const std::shared_ptr<TPcmBuffer>& TSoundData::Pcm()
     return mPcm;
 }
 
-void TSoundData::ReleaseIdlePcm()
+std::shared_ptr<TPcmSource> TSoundData::OpenStream()
 {
-    if (mPlaying.empty() && mDuration >= kKeepDecodedSeconds)
-        mPcm.reset();
+    std::vector<unsigned char> bytes;
+    if (mRate <= 0 || !ReadOggBytes(mName, &bytes))
+        return nullptr;
+    std::string error;
+    std::shared_ptr<TOggStream> stream = TOggStream::Open(std::move(bytes), &error);
+    if (!stream)
+        LogOggError(error, mName);
+    return stream;
+}
+
+bool TSoundData::Playable()
+{
+    return Streams() ? mRate > 0 : Pcm() != nullptr;
 }

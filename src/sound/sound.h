@@ -1,4 +1,4 @@
-// Sound assets: Ogg Vorbis files decoded whole into memory on first use, cached by name and type.
+// Sound assets: Ogg Vorbis files, decoded whole on first use or, when long, in pieces as they play.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// What a sound owns: its decoded PCM, its playing instances, and the receiver of stream ends.
+// What a sound owns: its format, a short sound's decoded PCM, its playing instances, and the receiver of stream ends.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "core/str.h"
 #include "linux/audiomixer.h"
+#include "linux/pcmsource.h"
 
 class TSound;
 class TSoundInstance;
@@ -32,8 +33,8 @@ public:
                                  std::shared_ptr<TSound> next) = 0;
 };
 
-// Sounds at least this long keep their PCM only while they play.
-constexpr double kKeepDecodedSeconds = 5.0;
+// Sounds at least this long are decoded in pieces as they play; shorter ones whole, on first use.
+constexpr double kStreamSeconds = 5.0;
 
 class TSoundData : public TStreamNotify {
 public:
@@ -41,10 +42,13 @@ public:
 
     // Reads the file's format and PCM size; the PCM itself is decoded on first use.
     bool Probe();
-    // The PCM, decoded from the file when not held; null when that fails.
+    bool Streams() const { return mDuration >= kStreamSeconds; }
+    // A short sound's PCM, decoded from the file when not held; null when that fails.
     const std::shared_ptr<TPcmBuffer>& Pcm();
-    // Lets a long sound's PCM go once nothing plays it; voices still playing keep their own reference.
-    void ReleaseIdlePcm();
+    // A new decoder over a long sound's file for one stream; null, logged, when it does not open.
+    std::shared_ptr<TPcmSource> OpenStream();
+    // Whether Play can start: a long sound was probed, a short one decodes.
+    bool Playable();
 
     std::set<std::shared_ptr<TSoundInstance>> mPlaying;  // keeps every playing instance alive
     int32_t mType = 0;

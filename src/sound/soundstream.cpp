@@ -1,4 +1,4 @@
-// Sound streams: one channel each, the whole buffer handed over at once, pausing and killing.
+// Sound streams: one channel each, the whole buffer or a decoder handed over at once, pausing and killing.
 #include "sound/soundstream.h"
 
 #include <algorithm>
@@ -43,11 +43,23 @@ bool TSoundStream::Init(int rate, int channels, int bits, float)
     if (!data)
         return false;
     TSoundBuffer& header = mPlatformPart->header;
-    header.pcm = data->Pcm();
     header.channels = channels;
     header.rate = rate;
+    if (data->Streams()) {
+        header.source = data->OpenStream();
+        return header.source != nullptr;
+    }
+    header.pcm = data->Pcm();
     header.frames = bits > 0 && channels > 0 ? data->mDecodedBytes / (bits / 8) / channels : 0;
     return true;
+}
+
+// A short sound's PCM may have been decoded again since Init; a long one keeps its own decoder.
+void TSoundStream::ReadyHeader(TSoundData* data)
+{
+    mPlatformPart->started = true;
+    if (!data->Streams())
+        mPlatformPart->header.pcm = data->Pcm();
 }
 
 void TSoundStream::Play(bool flag)
@@ -58,15 +70,12 @@ void TSoundStream::Play(bool flag)
     if (!mManager->IsActive()) {
         mUserPaused = true;
         mSystemPaused = true;
-        if (data) {
-            mPlatformPart->started = true;
-            mPlatformPart->header.pcm = data->Pcm();
-        }
+        if (data)
+            ReadyHeader(data.get());
     } else {
         SetVolume(mManager->GetVolume(mType));
         if (data && mPlatformPart->channel) {
-            mPlatformPart->started = true;
-            mPlatformPart->header.pcm = data->Pcm();
+            ReadyHeader(data.get());
             SendBuffer();
         }
     }

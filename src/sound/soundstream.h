@@ -1,4 +1,4 @@
-// One playing occurrence of decoded PCM on a channel of its own.
+// One playing occurrence of a sound on a channel of its own.
 #pragma once
 
 #include <atomic>
@@ -9,13 +9,14 @@
 
 class TSoundStream;
 class TSoundInstance;
+class TSoundData;
 class TSoundManager;
 class TStreamNotify;
 class TStreamSpooler;
 
 // The stream's part on the sound back end.
 struct TSoundStreamData {
-    TSoundBuffer header;  // the whole decoded buffer
+    TSoundBuffer header;  // the whole decoded buffer, or the stream's own decoder
     std::unique_ptr<TSoundChannel> channel;
     TSoundStream* owner = nullptr;
     bool started = false;  // buffer handed over, or readied while inactive
@@ -51,6 +52,7 @@ public:
     void ClearNotify() { mNotify.reset(); }
 
 private:
+    void ReadyHeader(TSoundData* data);
     void SendBuffer();
     void SwitchChainedInstance();
 

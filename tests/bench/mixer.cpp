@@ -17,7 +17,7 @@ static void BM_Mix32Voices(benchmark::State& state)
         auto channel = backEnd->NewChannel(isStereo ? 2 : 1);
         channel->Volume(200, 180);
         TSoundBuffer buffer{isStereo ? stereo : mono, isStereo ? 44100 : 22050, isStereo ? 2 : 1,
-                            frames};
+                            frames, nullptr};
         channel->Buffer(buffer);
         channels.push_back(std::move(channel));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -94,6 +95,29 @@ TEST_F(MenuFlow, StartUpShowsTheLogoThenTheMenuWhoseButtonsComeAfterTheLogoDrop)
     for (char const* name : {"exitButton", "optionsButton", "highScoresButton", "tutorialsButton", "helpButton",
                              "versionLabel", "MenuButtons"})
         EXPECT_EQ(CountNamed(name), 1u) << name;
+}
+
+// The fonts, the gambles and the player's files are read while the logo rests in place, before it
+// expires; a run that ends before then writes none of the files it has not read.
+TEST_F(MenuFlow, TheRestOfTheLoadingWaitsForTheLogoToRest)
+{
+    LoadingProc();
+    EXPECT_FALSE(VerdanaMed);
+    EXPECT_FALSE(GambleDoubleUp());
+    const unsigned loaded = RunUntil([] { return VerdanaMed && GambleDoubleUp() && GambleRoulette(); }, 4000);
+    EXPECT_GE(loaded, 1000u);
+    EXPECT_LT(loaded, 1600u);
+    EXPECT_FALSE(MainMenuShown());
+    EXPECT_LT(RunUntil(MainMenuShown), 2000u);
+}
+
+TEST_F(MenuFlow, AnEndBeforeTheLogoRestsWritesNoFiles)
+{
+    LoadingProc();
+    Run(500);
+    UnloadingProc();
+    for (char const* name : {"gamedata.dat", "scores.xml", "options.xml"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(TFile::mUserDir.c_str()) / name)) << name;
 }
 
 TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)

@@ -1,6 +1,7 @@
 // The mixer through the recording back end: sums, clamping, resampling, gains and done flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "linux/recordingsoundbackend.h"
@@ -15,6 +16,35 @@ TSoundBuffer MakeBuffer(std::vector<int16_t> samples, int rate, int channels)
     buffer.rate = rate;
     buffer.channels = channels;
     return buffer;
+}
+
+// Frames of a saw tooth, counting what the mixer asked for.
+struct SawSource : TPcmSource {
+    int channels;
+    int64_t frames;
+    int64_t next = 0;
+    int64_t framesRead = 0;
+    SawSource(int channels, int64_t frames) : channels(channels), frames(frames) {}
+    static int16_t Sample(int64_t frame, int channel) { return static_cast<int16_t>((frame * 37 + channel * 5000) % 20000 - 10000); }
+    int64_t Read(int16_t* out, int64_t wanted) override
+    {
+        const int64_t count = std::min(wanted, frames - next);
+        for (int64_t f = 0; f < count; ++f, ++next)
+            for (int c = 0; c < channels; ++c)
+                out[f * channels + c] = Sample(next, c);
+        framesRead += count;
+        return count;
+    }
+    void Rewind() override { next = 0; }
+};
+
+TSoundBuffer SawBuffer(int rate, int channels, int64_t frames)
+{
+    std::vector<int16_t> samples;
+    for (int64_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(SawSource::Sample(f, c));
+    return MakeBuffer(std::move(samples), rate, channels);
 }
 
 struct Fixture : ::testing::Test {
@@ -96,6 +126,41 @@ TEST_F(MixerTest, ClosedChannelLeavesTheMix)
     a.reset();
     std::vector<int16_t> expected = {0, 0, 0, 0};
     EXPECT_EQ(backEnd->Mix(2), expected);
+}
+
+// Mixed in calls of every size, a source read in pieces sounds as its whole buffer does, and
+// no more of it is read ahead than the next frames a device buffer needs.
+TEST_F(MixerTest, StreamedVoiceMatchesItsWholeBuffer)
+{
+    const int calls[] = {1024, 1, 37, 1000, 2048, 3, 1024, 4096};
+    for (int rate : {8000, 22050, 44100, 96000}) {
+        for (int channels : {1, 2}) {
+            const int64_t frames = rate / 8 + 17;
+            auto whole = std::make_shared<TRecordingSoundBackEnd>();
+            auto streamed = std::make_shared<TRecordingSoundBackEnd>();
+            auto wholeChannel = whole->NewChannel(channels);
+            auto streamedChannel = streamed->NewChannel(channels);
+            wholeChannel->Buffer(SawBuffer(rate, channels, frames));
+            auto source = std::make_shared<SawSource>(channels, frames);
+            TSoundBuffer buffer;
+            buffer.source = source;
+            buffer.rate = rate;
+            buffer.channels = channels;
+            streamedChannel->Buffer(buffer);
+            std::atomic<bool> wholeDone{false}, streamedDone{false};
+            wholeChannel->Callback(&wholeDone);
+            streamedChannel->Callback(&streamedDone);
+            const int64_t deviceBuffer = int64_t(rate) * TAudioMixer::kMaxFrames / 44100 + 4;
+            int64_t mixed = 0;
+            for (int call : calls) {
+                EXPECT_EQ(streamed->Mix(call), whole->Mix(call)) << rate << " Hz " << channels << " ch, " << call;
+                EXPECT_EQ(streamedDone.load(), wholeDone.load()) << rate << " Hz, " << call;
+                mixed += call;
+                EXPECT_LE(source->framesRead, int64_t(rate) * mixed / 44100 + deviceBuffer) << rate << " Hz";
+            }
+            EXPECT_TRUE(streamedDone);
+        }
+    }
 }
 
 TEST_F(MixerTest, RecordsTheCommandSequence)

@@ -244,32 +244,32 @@ TEST_F(SoundTest, SoundEndsByItselfOnce)
     EXPECT_EQ(manager().StreamCount(), 0u);
 }
 
-// A long sound holds its PCM only while it plays; a short one keeps it.
-TEST_F(SoundTest, LongSoundLetsItsPcmGoOnceIdle)
+// A long sound is decoded in pieces by each stream that plays it and never holds its PCM;
+// a short one is decoded whole once and keeps it.
+TEST_F(SoundTest, LongSoundStreamsWithoutHoldingItsPcm)
 {
-    const int64_t longFrames = static_cast<int64_t>(kKeepDecodedSeconds * 8000) + 800;
+    const int64_t longFrames = static_cast<int64_t>(kStreamSeconds * 8000) + 800;
     std::shared_ptr<TSound> longSound = TSound::Get(MakeSound("long.ogg", 8000, 1, longFrames), true, 0);
     std::shared_ptr<TSound> shortSound = TSound::Get(MakeSound("short.ogg", 8000, 1, 800), true, 0);
     ASSERT_TRUE(longSound && shortSound);
+    EXPECT_TRUE(longSound->GetData()->Streams());
+    EXPECT_FALSE(shortSound->GetData()->Streams());
     std::shared_ptr<TSoundInstance> ended = longSound->Play(false);
     std::shared_ptr<TSoundInstance> killed = longSound->Play(true);
     ASSERT_TRUE(ended && killed && shortSound->Play(false));
-    const int32_t decoded = longSound->GetData()->mDecodedBytes;
-    EXPECT_EQ(decoded, 2 * longFrames);
+    EXPECT_FALSE(longSound->GetData()->mPcm);
     Run(44100 * 7);
     EXPECT_TRUE(ended->HasEnded());
-    EXPECT_TRUE(longSound->GetData()->mPcm);  // the looping instance still plays
+    EXPECT_FALSE(killed->HasEnded());
     killed->Kill();
     EXPECT_FALSE(longSound->GetData()->mPcm);
     EXPECT_TRUE(shortSound->GetData()->mPcm);
     Commands();
     ASSERT_TRUE(longSound->Play(false));
     const std::vector<std::string> commands = Commands();
-    const std::string buffer = "buffer " + std::to_string(longFrames) + " frames 8000 Hz 1 ch";
     EXPECT_NE(std::find_if(commands.begin(), commands.end(),
-                           [&](std::string const& c) { return c.find(buffer) != std::string::npos; }),
+                           [](std::string const& c) { return c.find("buffer stream 8000 Hz 1 ch") != std::string::npos; }),
               commands.end());
-    EXPECT_EQ(longSound->GetData()->mDecodedBytes, decoded);
 }
 
 TEST_F(SoundTest, ChainedSoundStartsWhenTheFirstEnds)
