@@ -5,8 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 extern char** environ;
@@ -73,6 +77,24 @@ bool GameProcess::Running()
         return true;
     mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return false;
+}
+
+double GameProcess::ProcessorSeconds() const
+{
+    std::ifstream stat("/proc/" + std::to_string(mPid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the name, which is in parentheses and may hold spaces: state first, then
+    // user time as the 12th and system time as the 13th, in clock ticks.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    double ticks = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index)
+        if (index >= 12)
+            ticks += std::stod(field);
+    return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
 int GameProcess::WaitForExit(double seconds)

@@ -18,6 +18,8 @@ public:
     bool Running();
     // The exit status once the program ended within `seconds`; -1 for a signal, -2 for still running.
     int WaitForExit(double seconds);
+    // The processor time the program has used, all its threads: how far it got, whatever the load.
+    double ProcessorSeconds() const;
 
 private:
     pid_t mPid = 0;

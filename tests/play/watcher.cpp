@@ -9,6 +9,13 @@
 #include "picturefiles.h"
 #include "screencapture.h"
 
+namespace {
+
+// A step may take this many times its processor-time bound on the wall clock.
+constexpr double kWallFactor = 6;
+
+}  // namespace
+
 double Seconds()
 {
     timespec now{};
@@ -42,7 +49,11 @@ std::string Watcher::Keep(std::string const& step)
 Picture Watcher::WaitFor(std::string const& step, std::function<bool(Picture const& frame)> const& reached,
                          double seconds)
 {
-    const double deadline = Seconds() + seconds;
+    // The bound follows the program's own progress, its processor time, so a loaded machine that
+    // draws a frame a second is not taken for a stuck screen; the wall-clock bound catches a program
+    // that no longer runs at all.
+    const double wallDeadline = Seconds() + kWallFactor * seconds;
+    const double processorStart = mProcess.ProcessorSeconds();
     for (;;) {
         Picture frame = Frame();
         if (!frame.Empty() && reached(frame)) {
@@ -54,10 +65,10 @@ Picture Watcher::WaitFor(std::string const& step, std::function<bool(Picture con
             throw std::runtime_error(mRun + ": the program ended with status " + std::to_string(mProcess.WaitForExit(0)) +
                                      " before \"" + step + "\"; last screenshot: " + path);
         }
-        if (Seconds() > deadline) {
+        if (mProcess.ProcessorSeconds() - processorStart > seconds || Seconds() > wallDeadline) {
             const std::string path = Keep(step + "-not-reached");
             throw std::runtime_error(mRun + ": \"" + step + "\" not reached in " + std::to_string(int(seconds)) +
-                                     " s; last screenshot: " + path);
+                                     " s of the program's processor time; last screenshot: " + path);
         }
     }
 }

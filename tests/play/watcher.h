@@ -16,8 +16,8 @@ public:
     // The frame as it shows now.
     Picture Frame();
     // Polls the frame until `reached` holds, and keeps that screenshot as "<run>-NN-<step>.png". A step
-    // not reached within `seconds`, or a program that ended, throws, naming the screenshot it kept of
-    // the last look.
+    // not reached within `seconds` of the program's processor time (or six times that on the wall
+    // clock), or a program that ended, throws, naming the screenshot it kept of the last look.
     Picture WaitFor(std::string const& step, std::function<bool(Picture const& frame)> const& reached,
                     double seconds);
     // Keeps the last screenshot taken under the step's name; returns its path.
