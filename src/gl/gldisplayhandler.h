@@ -93,6 +93,8 @@ public:
     void ApplyWrap();
     // True while a render target of mode 4 (coverage) is active.
     bool InCoverageTarget() const;
+    // Adds a draw into the frame to the frame's signature with the state it reads; more bytes may follow.
+    void SignDraw(char const* kind, bool covers) const;
 
 private:
     TGLDisplayHandler();
@@ -102,6 +104,11 @@ private:
     void ApplyLighting();
     void ClearDepth();
     void Draw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void SignVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
+                      bool overwrites) const;
+    void SignLighting() const;
+    bool CoversFrame(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices,
+                     int count) const;
     template <typename Issue>
     void DrawTransformed(bool preScaled, bool indexed, Issue const& issue);
     void ApplyScissor(TRect const& rect);

@@ -1,6 +1,7 @@
 // Frame buffer objects standing in for the back buffer and the auxiliary buffer of a drawing context.
 #include "gl/glframe.h"
 
+#include "gl/glframesignature.h"
 #include "gl/glfunctions.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ struct TBuffer {
 TBuffer sFrame, sScratch;
 int sWidth = 0, sHeight = 0;
 int sScratchWidth = 0, sScratchHeight = 0;
+bool sFrameDrawTarget = false;
 
 GLuint MakeRenderbuffer(TGLFunctions const* f, GLenum format, int width, int height, GLenum attachment)
 {
@@ -77,6 +79,7 @@ bool GLFrameCreate(int width, int height)
     }
     sWidth = width;
     sHeight = height;
+    GLSignatureWindowLost();
     return true;
 }
 
@@ -100,12 +103,19 @@ void GLFrameBind()
 {
     if (TGLFunctions const* f = GLFunctions())
         f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
+    sFrameDrawTarget = true;
+}
+
+bool GLFrameIsDrawTarget()
+{
+    return sFrameDrawTarget;
 }
 
 void GLScratchDraw()
 {
     if (TGLFunctions const* f = GLFunctions())
         f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, sScratch.framebuffer);
+    sFrameDrawTarget = false;
 }
 
 void GLScratchRead()
@@ -170,11 +180,14 @@ void ClearBars(int windowWidth, int windowHeight, int left, int bottom, int widt
 
 }  // namespace
 
-void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height)
+bool GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height)
 {
     TGLFunctions const* f = GLFunctions();
     if (!f || !sFrame.framebuffer || windowHeight <= 0 || width <= 0 || height <= 0)
-        return;
+        return false;
+    int const letterbox[6] = {windowWidth, windowHeight, left, top, width, height};
+    if (GLSignatureRepeatsPresented(letterbox))
+        return false;
     int bottom = windowHeight - top - height;
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -187,4 +200,5 @@ void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int wi
                        filter);
     glPopAttrib();
     GLFrameBind();
+    return true;
 }

@@ -9,6 +9,8 @@ bool GLFrameExists();
 
 // The frame is where drawing and reading go (the back buffer, and the front one for reads).
 void GLFrameBind();
+// True while draws go to the frame rather than the scratch buffer.
+bool GLFrameIsDrawTarget();
 // The scratch buffer as the target of draws or the source of reads and copies.
 void GLScratchDraw();
 void GLScratchRead();
@@ -19,5 +21,6 @@ void GLFrameSave();
 void GLFrameRestore();
 
 // Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the
-// bars around it black; the frame stays bound.
-void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height);
+// bars around it black; the frame stays bound. False, and nothing done, when the window already shows
+// this frame in this rectangle.
+bool GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height);
