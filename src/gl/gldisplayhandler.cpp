@@ -391,7 +391,7 @@ void TGLDisplayHandler::ClearDepth()
     if (!mDepthDirty)
         return;
     mDepthDirty = false;
-    SignDraw("depth clear", false);
+    SignDraw("depth clear", DisplayRect(), false);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
@@ -566,7 +566,7 @@ void TGLDisplayHandler::ApplyLighting()
     }
 }
 
-void TGLDisplayHandler::SignDraw(char const* kind, bool covers) const
+void TGLDisplayHandler::SignDraw(char const* kind, TRect const& area, bool covers) const
 {
     TDrawState state{{mViewport.x, mViewport.y, mViewport.width, mViewport.height},
                      {mDisplay.x, mDisplay.y, mDisplay.width, mDisplay.height},
@@ -585,19 +585,20 @@ void TGLDisplayHandler::SignDraw(char const* kind, bool covers) const
                      reinterpret_cast<uintptr_t>(mRenderTarget.get())};
     CopyMatrix(mWorldView, state.worldView);
     CopyMatrix(mProjection, state.projection);
-    GLSignatureDraw(&state, sizeof state, covers);
-    GLSignatureDraw(kind, std::strlen(kind), false);
+    GLSignatureDraw(area, covers);
+    GLSignatureAdd(&state, sizeof state);
+    GLSignatureAdd(kind, std::strlen(kind));
 }
 
 void TGLDisplayHandler::SignVertices(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
                                      int count, bool overwrites) const
 {
-    SignDraw("vertices", overwrites && CoversFrame(type, set, indices, count));
+    SignDraw("vertices", DrawArea(set, indices != nullptr), overwrites && CoversFrame(type, set, indices, count));
     uint32_t shape[4] = {uint32_t(type), set.GetType(), set.GetCount(), uint32_t(overwrites)};
-    GLSignatureDraw(shape, sizeof shape, false);
-    GLSignatureDraw(set.GetVertices(), size_t(set.GetCount()) * 32, false);
+    GLSignatureAdd(shape, sizeof shape);
+    GLSignatureAdd(set.GetVertices(), size_t(set.GetCount()) * 32);
     if (indices)
-        GLSignatureDraw(indices, size_t(std::max(count, 0)) * sizeof *indices, false);
+        GLSignatureAdd(indices, size_t(std::max(count, 0)) * sizeof *indices);
     if (set.GetType() == TVertexSet::kLit)
         SignLighting();
 }
@@ -605,16 +606,48 @@ void TGLDisplayHandler::SignVertices(TRenderer::EDrawType type, TVertexSet const
 void TGLDisplayHandler::SignLighting() const
 {
     for (uint32_t i = 0; i < 4; ++i) {
-        GLSignatureDraw(&i, sizeof i, false);
+        GLSignatureAdd(&i, sizeof i);
         if (mLights[i])
-            GLSignatureDraw(mLights[i], sizeof *mLights[i], false);
+            GLSignatureAdd(mLights[i], sizeof *mLights[i]);
     }
     if (mMaterial)
-        GLSignatureDraw(mMaterial, sizeof *mMaterial, false);
+        GLSignatureAdd(mMaterial, sizeof *mMaterial);
 }
 
 // Two flat triangles over the four corners of the frame, seen through the whole frame: every pixel is
 // written, whatever the frame held.
+// The frame pixels a draw can reach: the bounds of its flat vertices through the viewport, a pixel wider
+// for rounding. The whole frame where the vertices are not frame pixels: 3-D, render targets, a model
+// transform, and indexed draws whose projection the clip narrows.
+TRect TGLDisplayHandler::DrawArea(TVertexSet const& set, bool indexed) const
+{
+    TRect display = DisplayRect();
+    uint32_t vertexType = set.GetType();
+    bool preScaled = vertexType == TVertexSet::kPreScaledTransformedLit;
+    bool flat = preScaled || vertexType == TVertexSet::kTransformedLit;
+    TRect seen = Intersection(CurrentViewRect(), display);
+    bool narrowed = indexed && !preScaled && !(Intersection(seen, ClipRect()) == seen);
+    if (!flat || narrowed || set.GetCount() == 0 || mRenderTarget || m3dMatrices || !IsIdentity(mWorldView) ||
+        !GLFrameIsDrawTarget())
+        return display;
+    auto const* base = static_cast<unsigned char const*>(set.GetVertices());
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    for (uint32_t i = 0; i < set.GetCount(); ++i) {
+        float position[2];
+        std::memcpy(position, base + 32 * size_t(i), sizeof position);
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], position[axis]);
+            high[axis] = std::max(high[axis], position[axis]);
+        }
+    }
+    if (!(low[0] >= -1e6f && low[1] >= -1e6f && high[0] <= 1e6f && high[1] <= 1e6f))
+        return display;
+    int ox = preScaled ? 0 : mViewport.x, oy = preScaled ? 0 : mViewport.y;
+    TRect reach(ox + int(std::floor(low[0])) - 1, oy + int(std::floor(low[1])) - 1, ox + int(std::ceil(high[0])) + 1,
+                oy + int(std::ceil(high[1])) + 1);
+    return Intersection(reach, display);
+}
+
 bool TGLDisplayHandler::CoversFrame(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
                                     int count) const
 {
@@ -814,10 +847,10 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     else
         glOrtho(0, w, 0, h, 1.0, -1.0);
     PushViewport(0, 0, w, h);
-    SignDraw("fill", false);
+    SignDraw("fill", DisplayRect(), false);
     int32_t rect[4] = {left, top, right, bottom};
-    GLSignatureDraw(rect, sizeof rect, false);
-    GLSignatureDraw(&color, sizeof color, false);
+    GLSignatureAdd(rect, sizeof rect);
+    GLSignatureAdd(&color, sizeof color);
     glColor4f(color.r, color.g, color.b, color.a);
     glRectf(float(left), float(h - top), float(right), float(h - bottom));
     PopViewport();
@@ -838,9 +871,8 @@ void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
     TRect area = Intersection(rect, ClipRect());
     if (area.right <= area.left || area.bottom <= area.top)
         return;
-    SignDraw("clear", area == DisplayRect() && GLFrameIsDrawTarget());
-    GLSignatureDraw(&area, sizeof area, false);
-    GLSignatureDraw(&color, sizeof color, false);
+    SignDraw("clear", area, area == DisplayRect() && GLFrameIsDrawTarget());
+    GLSignatureAdd(&color, sizeof color);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glScissor(area.left, mDisplay.height - area.bottom, area.right - area.left, area.bottom - area.top);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -867,7 +899,7 @@ bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRe
         glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
         GLfloat one[4] = {1, 1, 1, 1};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, one);
-        SignDraw("coverage clear", false);
+        SignDraw("coverage clear", DisplayRect(), false);
         glClearColor(0, 0, 0, 0);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

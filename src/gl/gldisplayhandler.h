@@ -93,8 +93,11 @@ public:
     void ApplyWrap();
     // True while a render target of mode 4 (coverage) is active.
     bool InCoverageTarget() const;
-    // Adds a draw into the frame to the frame's signature with the state it reads; more bytes may follow.
-    void SignDraw(char const* kind, bool covers) const;
+    // Adds a draw into the frame that can reach area to the frame's signature, with the state it reads;
+    // more bytes may follow.
+    void SignDraw(char const* kind, TRect const& area, bool covers) const;
+    // The whole frame, for draws whose reach is not followed.
+    TRect FrameArea() const { return DisplayRect(); }
 
 private:
     TGLDisplayHandler();
@@ -109,6 +112,7 @@ private:
     void SignLighting() const;
     bool CoversFrame(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices,
                      int count) const;
+    TRect DrawArea(TVertexSet const& vertices, bool indexed) const;
     template <typename Issue>
     void DrawTransformed(bool preScaled, bool indexed, Issue const& issue);
     void ApplyScissor(TRect const& rect);

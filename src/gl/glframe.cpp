@@ -5,6 +5,7 @@
 #include "gl/glfunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,8 @@ bool GLFrameCreate(int width, int height)
     }
     sWidth = width;
     sHeight = height;
+    GLSignatureDraw(TRect(0, 0, width, height), true);
+    GLSignatureAdd("new frame", 9);
     GLSignatureWindowLost();
     return true;
 }
@@ -178,27 +181,49 @@ void ClearBars(int windowWidth, int windowHeight, int left, int bottom, int widt
     }
 }
 
+// The window pixels that a blit of the frame into the box takes from the damaged frame pixels, with a
+// margin of the linear filter's reach, within the box.
+TGLPresent WindowPart(TRect const& damage, int left, int top, int width, int height)
+{
+    double sx = double(width) / sWidth, sy = double(height) / sHeight;
+    int marginX = int(std::ceil(sx)) + 1, marginY = int(std::ceil(sy)) + 1;
+    int x0 = std::max(left, left + int(std::floor(damage.left * sx)) - marginX);
+    int y0 = std::max(top, top + int(std::floor(damage.top * sy)) - marginY);
+    int x1 = std::min(left + width, left + int(std::ceil(damage.right * sx)) + marginX);
+    int y1 = std::min(top + height, top + int(std::ceil(damage.bottom * sy)) + marginY);
+    return TGLPresent{TGLPresent::kPart, x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
-bool GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height)
+TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height, bool parts)
 {
     TGLFunctions const* f = GLFunctions();
     if (!f || !sFrame.framebuffer || windowHeight <= 0 || width <= 0 || height <= 0)
-        return false;
+        return TGLPresent{};
     int const letterbox[6] = {windowWidth, windowHeight, left, top, width, height};
-    if (GLSignatureRepeatsPresented(letterbox))
-        return false;
+    TRect frame(0, 0, sWidth, sHeight);
+    TRect damage = GLSignatureDamage(letterbox, frame);
+    if (damage.right <= damage.left || damage.bottom <= damage.top)
+        return TGLPresent{};
+    bool whole = !parts || damage == frame;
+    TGLPresent done = whole ? TGLPresent{TGLPresent::kWhole, 0, 0, windowWidth, windowHeight}
+                            : WindowPart(damage, left, top, width, height);
     int bottom = windowHeight - top - height;
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
-    ClearBars(windowWidth, windowHeight, left, bottom, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    if (whole) {
+        ClearBars(windowWidth, windowHeight, left, bottom, width, height);
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glScissor(done.left, windowHeight - done.top - done.height, done.width, done.height);
+    }
     GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
     f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
                        filter);
     glPopAttrib();
     GLFrameBind();
-    return true;
+    return done;
 }

@@ -20,7 +20,15 @@ void GLScratchSize(int* width, int* height);
 void GLFrameSave();
 void GLFrameRestore();
 
-// Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the
-// bars around it black; the frame stays bound. False, and nothing done, when the window already shows
-// this frame in this rectangle.
-bool GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height);
+// What a present put into the window's back buffer: nothing, or the part of it or the whole window to show
+// (window pixels, top-left origin).
+struct TGLPresent {
+    enum EKind { kNothing, kPart, kWhole } kind = kNothing;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the bars
+// around it black; the frame stays bound. Nothing is done when the window already shows this frame in this
+// rectangle. Where the window can show a part of the back buffer (parts), only the part of the window that
+// the frame's changes reach is blitted.
+TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height, bool parts);

@@ -353,11 +353,11 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
     v.Intersect(source, TRect(left, top, right, bottom));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(surfaceWidth));
     handler->PushViewport(v.left, v.top, v.right, v.bottom);
-    handler->SignDraw("pixels", false);
+    handler->SignDraw("pixels", handler->FrameArea(), false);
     TTextureData const* self = this;
     int32_t place[6] = {x, y, source.left, source.top, source.right, source.bottom};
-    GLSignatureDraw(&self, sizeof self, false);
-    GLSignatureDraw(place, sizeof place, false);
+    GLSignatureAdd(&self, sizeof self);
+    GLSignatureAdd(place, sizeof place);
     glDrawPixels(GLsizei(imageWidth), GLsizei(imageHeight), kFormat, kType, mMemoryPixels.data());
     handler->PopViewport();
     glRasterPos2i(0, 0);

@@ -1,5 +1,6 @@
 // Presenting only what changed: a frame whose draws repeat those of the frame on screen is not scaled
-// and presented again, and every change that can alter a pixel of it is.
+// and presented again, every change that can alter a pixel of it is, and a part presented gives the
+// window the pixels a whole present would.
 #include "glfixture.h"
 
 #include <functional>
@@ -7,15 +8,16 @@
 
 #include "gl/glframe.h"
 #include "gl/glframesignature.h"
+#include "gl/glfunctions.h"
 
 namespace {
 
 using FrameSignatureTest = GLTest;
 
-// The window of the fixture, with the frame at 1:1.
+// The window of the fixture, with the frame at 1:1, presented whole.
 bool Present(int windowWidth = 800, int windowHeight = 600)
 {
-    return GLFramePresent(windowWidth, windowHeight, 0, 0, 800, 600);
+    return GLFramePresent(windowWidth, windowHeight, 0, 0, 800, 600, false).kind != TGLPresent::kNothing;
 }
 
 void Fill(TColor const& color)
@@ -119,6 +121,56 @@ TEST_F(FrameSignatureTest, ARepeatedFrameIsPresentedIntoAnotherLetterbox)
     Fill(TColor(0.5f, 0.5f, 0.5f, 1));
     EXPECT_TRUE(Present(900, 600));
     EXPECT_FALSE(Present(900, 600));
+}
+
+// The window's back buffer, bottom row first.
+std::vector<uint32_t> WindowPixels()
+{
+    std::vector<uint32_t> pixels(size_t(800) * 600);
+    GLFunctions()->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glFinish();
+    glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    GLFrameBind();
+    return pixels;
+}
+
+TEST_F(FrameSignatureTest, APartPresentedGivesTheWindowThePixelsOfAWholePresent)
+{
+    struct {
+        int left, top, width, height;
+    } boxes[] = {{0, 0, 800, 600}, {100, 75, 600, 450}, {37, 21, 547, 410}};
+    // Grey with a block of small quads of every colour, and one more quad over it at (left, top).
+    auto DrawDetailedFrame = [](float left, float top, TColor32 color) {
+        Fill(TColor(0.5f, 0.5f, 0.5f, 1));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                DrawQuad(float(100 + 4 * x), float(100 + 4 * y), float(104 + 4 * x), float(104 + 4 * y),
+                         TColor32(uint8_t(12 * x), uint8_t(12 * y), uint8_t(255 - 6 * x - 6 * y), 255));
+        DrawQuad(left, top, left + 10, top + 10, color);
+    };
+    renderer->Begin2d();
+    for (auto& box : boxes) {
+        SCOPED_TRACE(box.width);
+        auto present = [&] { return GLFramePresent(800, 600, box.left, box.top, box.width, box.height, true); };
+        GLSignatureWindowLost();
+        DrawDetailedFrame(120, 120, TColor32(255, 0, 0, 255));
+        EXPECT_EQ(present().kind, TGLPresent::kWhole);
+        DrawDetailedFrame(150, 125, TColor32(0, 0, 255, 160));
+        TGLPresent part = present();
+        ASSERT_EQ(part.kind, TGLPresent::kPart);
+        EXPECT_LT(part.width, box.width / 4);
+        EXPECT_LT(part.height, box.height / 4);
+        std::vector<uint32_t> afterPart = WindowPixels();
+        GLSignatureWindowLost();
+        DrawDetailedFrame(150, 125, TColor32(0, 0, 255, 160));
+        EXPECT_EQ(present().kind, TGLPresent::kWhole);
+        std::vector<uint32_t> afterWhole = WindowPixels();
+        size_t differing = 0;
+        for (size_t i = 0; i < afterWhole.size(); ++i)
+            differing += afterPart[i] != afterWhole[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace
