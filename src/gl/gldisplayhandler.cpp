@@ -392,9 +392,12 @@ void TGLDisplayHandler::ClearDepth()
         return;
     mDepthDirty = false;
     SignDraw("depth clear", DisplayRect(), false);
+    bool attached = GLFrameDepthAttached();
+    GLFrameAttachDepth(true);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+    GLFrameAttachDepth(attached);
 }
 
 // The frame object keeps its pixels between frames, so it already holds what the front buffer shows.
@@ -416,6 +419,7 @@ void TGLDisplayHandler::EndDraw(bool present)
 bool TGLDisplayHandler::Begin2d()
 {
     glDisable(GL_DEPTH_TEST);
+    GLFrameAttachDepth(false);
     glDepthMask(GL_FALSE);
     mDepthTest = mDepthWrites = false;
     glDisable(GL_LIGHTING);
@@ -446,6 +450,7 @@ bool TGLDisplayHandler::Begin3d()
     mFilteringMode = TRenderer::kFilterLinear;
     mWrapS = mWrapT = 1;
     glPushAttrib(GL_ENABLE_BIT);
+    GLFrameAttachDepth(true);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     mDepthTest = mDepthWrites = mDepthDirty = true;
@@ -459,6 +464,7 @@ bool TGLDisplayHandler::Begin3d()
 void TGLDisplayHandler::End3d()
 {
     glPopAttrib();
+    GLFrameAttachDepth(false);
 }
 
 void TGLDisplayHandler::ApplyBlendMode()
@@ -900,10 +906,13 @@ bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRe
         GLfloat one[4] = {1, 1, 1, 1};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, one);
         SignDraw("coverage clear", DisplayRect(), false);
+        bool attached = GLFrameDepthAttached();
+        GLFrameAttachDepth(true);
         glClearColor(0, 0, 0, 0);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+        GLFrameAttachDepth(attached);
     } else {
         ClearDepth();
         if (mode > TRenderer::kMergeAlpha)

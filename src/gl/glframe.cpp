@@ -19,6 +19,7 @@ TBuffer sFrame, sScratch;
 int sWidth = 0, sHeight = 0;
 int sScratchWidth = 0, sScratchHeight = 0;
 bool sFrameDrawTarget = false;
+bool sDepthAttached = false;
 
 GLuint MakeRenderbuffer(TGLFunctions const* f, GLenum format, int width, int height, GLenum attachment)
 {
@@ -78,6 +79,8 @@ bool GLFrameCreate(int width, int height)
         GLFrameDestroy();
         return false;
     }
+    sDepthAttached = true;
+    GLFrameAttachDepth(false);
     sWidth = width;
     sHeight = height;
     GLSignatureDraw(TRect(0, 0, width, height), true);
@@ -94,6 +97,7 @@ void GLFrameDestroy()
     f->BindFramebuffer(GL_FRAMEBUFFER, 0);
     FreeBuffer(f, &sFrame);
     FreeBuffer(f, &sScratch);
+    sDepthAttached = false;
     sWidth = sHeight = sScratchWidth = sScratchHeight = 0;
 }
 
@@ -107,6 +111,26 @@ void GLFrameBind()
     if (TGLFunctions const* f = GLFunctions())
         f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
     sFrameDrawTarget = true;
+}
+
+void GLFrameAttachDepth(bool attach)
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || !sFrame.framebuffer || attach == sDepthAttached)
+        return;
+    GLint draw = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, attach ? sFrame.depth : 0);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    sDepthAttached = attach;
+}
+
+bool GLFrameDepthAttached()
+{
+    return sDepthAttached;
 }
 
 bool GLFrameIsDrawTarget()

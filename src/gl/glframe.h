@@ -9,6 +9,10 @@ bool GLFrameExists();
 
 // The frame is where drawing and reading go (the back buffer, and the front one for reads).
 void GLFrameBind();
+// The frame's depth buffer is attached only while 3-D drawing can test it: 2-D frames are drawn
+// faster without one. The bindings stay as they were.
+void GLFrameAttachDepth(bool attach);
+bool GLFrameDepthAttached();
 // True while draws go to the frame rather than the scratch buffer.
 bool GLFrameIsDrawTarget();
 // The scratch buffer as the target of draws or the source of reads and copies.
