@@ -2,6 +2,7 @@
 #include "gl/gldisplayhandler.h"
 
 #include "gl/glframe.h"
+#include "gl/glframesignature.h"
 #include "gl/glfunctions.h"
 #include "gl/gltexturedata.h"
 #include "graphics/renderhost.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 TGLDisplayHandler* TGLDisplayHandler::mTheHandler = nullptr;
 
@@ -74,6 +76,55 @@ bool AllOpaque(std::vector<unsigned char> const& colors)
         if (colors[i] != 255)
             return false;
     return true;
+}
+
+// What a draw into the frame reads of the handler's state, as plain words.
+struct TDrawState {
+    int32_t viewport[4], display[4], clip[4];
+    uint32_t blend, filtering, wrapS, wrapT, cull, flags;
+    uint32_t worldView[16], projection[16];
+    uint64_t surface, target;
+};
+static_assert(std::has_unique_object_representations_v<TDrawState>, "the signature hashes every byte");
+
+void CopyMatrix(TMat4 const& matrix, uint32_t (&out)[16])
+{
+    std::memcpy(out, matrix.data(), sizeof out);
+}
+
+bool IsIdentity(TMat4 const& matrix)
+{
+    TMat4 identity;
+    return std::memcmp(matrix.data(), identity.data(), 16 * sizeof(float)) == 0;
+}
+
+// Which corner of the size x size square a coordinate pair is on: 0 to 3, or -1 for none.
+int Corner(float x, float y, float width, float height)
+{
+    int cx = x == 0 ? 0 : x == width ? 1 : -1;
+    int cy = y == 0 ? 0 : y == height ? 2 : -1;
+    return cx < 0 || cy < 0 ? -1 : cx + cy;
+}
+
+// The corners a triangle leaves out, as a bit, or 0 when it is not three distinct corners.
+unsigned MissingCorner(int const (&corners)[4], unsigned short const* triangle)
+{
+    unsigned seen = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (triangle[i] > 3 || corners[triangle[i]] < 0)
+            return 0;
+        seen |= 1u << corners[triangle[i]];
+    }
+    unsigned missing = ~seen & 0xFu;
+    return (missing & (missing - 1)) == 0 ? missing : 0;
+}
+
+// Two triangles over corners of a rectangle make it whole when each leaves out the corner opposite the
+// other's: they are its two halves on one diagonal.
+bool CoverRectangle(int const (&corners)[4], unsigned short const (&order)[6])
+{
+    unsigned missing = MissingCorner(corners, order) | MissingCorner(corners, order + 3);
+    return missing == (1u << 0 | 1u << 3) || missing == (1u << 1 | 1u << 2);
 }
 
 void LoadColor(GLenum face, GLenum name, TColor const& c)
@@ -340,9 +391,13 @@ void TGLDisplayHandler::ClearDepth()
     if (!mDepthDirty)
         return;
     mDepthDirty = false;
+    SignDraw("depth clear", DisplayRect(), false);
+    bool attached = GLFrameDepthAttached();
+    GLFrameAttachDepth(true);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+    GLFrameAttachDepth(attached);
 }
 
 // The frame object keeps its pixels between frames, so it already holds what the front buffer shows.
@@ -364,6 +419,7 @@ void TGLDisplayHandler::EndDraw(bool present)
 bool TGLDisplayHandler::Begin2d()
 {
     glDisable(GL_DEPTH_TEST);
+    GLFrameAttachDepth(false);
     glDepthMask(GL_FALSE);
     mDepthTest = mDepthWrites = false;
     glDisable(GL_LIGHTING);
@@ -394,6 +450,7 @@ bool TGLDisplayHandler::Begin3d()
     mFilteringMode = TRenderer::kFilterLinear;
     mWrapS = mWrapT = 1;
     glPushAttrib(GL_ENABLE_BIT);
+    GLFrameAttachDepth(true);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     mDepthTest = mDepthWrites = mDepthDirty = true;
@@ -407,6 +464,7 @@ bool TGLDisplayHandler::Begin3d()
 void TGLDisplayHandler::End3d()
 {
     glPopAttrib();
+    GLFrameAttachDepth(false);
 }
 
 void TGLDisplayHandler::ApplyBlendMode()
@@ -514,6 +572,116 @@ void TGLDisplayHandler::ApplyLighting()
     }
 }
 
+void TGLDisplayHandler::SignDraw(char const* kind, TRect const& area, bool covers) const
+{
+    TDrawState state{{mViewport.x, mViewport.y, mViewport.width, mViewport.height},
+                     {mDisplay.x, mDisplay.y, mDisplay.width, mDisplay.height},
+                     {mClipRect.left, mClipRect.top, mClipRect.right, mClipRect.bottom},
+                     mBlendMode,
+                     mFilteringMode,
+                     mWrapS,
+                     mWrapT,
+                     mCullMode,
+                     uint32_t(m3dMatrices) | uint32_t(mDepthTest) << 1 | uint32_t(mDepthWrites) << 2 |
+                         uint32_t(InCoverageTarget()) << 3 | uint32_t(TRenderer::GetInstance()->In2d()) << 4 |
+                         uint32_t(GLFrameIsDrawTarget()) << 5,
+                     {},
+                     {},
+                     reinterpret_cast<uintptr_t>(mSurface),
+                     reinterpret_cast<uintptr_t>(mRenderTarget.get())};
+    CopyMatrix(mWorldView, state.worldView);
+    CopyMatrix(mProjection, state.projection);
+    GLSignatureDraw(area, covers);
+    GLSignatureAdd(&state, sizeof state);
+    GLSignatureAdd(kind, std::strlen(kind));
+}
+
+void TGLDisplayHandler::SignVertices(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
+                                     int count, bool overwrites) const
+{
+    SignDraw("vertices", DrawArea(set, indices != nullptr), overwrites && CoversFrame(type, set, indices, count));
+    uint32_t shape[4] = {uint32_t(type), set.GetType(), set.GetCount(), uint32_t(overwrites)};
+    GLSignatureAdd(shape, sizeof shape);
+    GLSignatureAdd(set.GetVertices(), size_t(set.GetCount()) * 32);
+    if (indices)
+        GLSignatureAdd(indices, size_t(std::max(count, 0)) * sizeof *indices);
+    if (set.GetType() == TVertexSet::kLit)
+        SignLighting();
+}
+
+void TGLDisplayHandler::SignLighting() const
+{
+    for (uint32_t i = 0; i < 4; ++i) {
+        GLSignatureAdd(&i, sizeof i);
+        if (mLights[i])
+            GLSignatureAdd(mLights[i], sizeof *mLights[i]);
+    }
+    if (mMaterial)
+        GLSignatureAdd(mMaterial, sizeof *mMaterial);
+}
+
+// Two flat triangles over the four corners of the frame, seen through the whole frame: every pixel is
+// written, whatever the frame held.
+// The frame pixels a draw can reach: the bounds of its flat vertices through the viewport, a pixel wider
+// for rounding. The whole frame where the vertices are not frame pixels: 3-D, render targets, a model
+// transform, and indexed draws whose projection the clip narrows.
+TRect TGLDisplayHandler::DrawArea(TVertexSet const& set, bool indexed) const
+{
+    TRect display = DisplayRect();
+    uint32_t vertexType = set.GetType();
+    bool preScaled = vertexType == TVertexSet::kPreScaledTransformedLit;
+    bool flat = preScaled || vertexType == TVertexSet::kTransformedLit;
+    TRect seen = Intersection(CurrentViewRect(), display);
+    bool narrowed = indexed && !preScaled && !(Intersection(seen, ClipRect()) == seen);
+    if (!flat || narrowed || set.GetCount() == 0 || mRenderTarget || m3dMatrices || !IsIdentity(mWorldView) ||
+        !GLFrameIsDrawTarget())
+        return display;
+    auto const* base = static_cast<unsigned char const*>(set.GetVertices());
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    for (uint32_t i = 0; i < set.GetCount(); ++i) {
+        float position[2];
+        std::memcpy(position, base + 32 * size_t(i), sizeof position);
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], position[axis]);
+            high[axis] = std::max(high[axis], position[axis]);
+        }
+    }
+    if (!(low[0] >= -1e6f && low[1] >= -1e6f && high[0] <= 1e6f && high[1] <= 1e6f))
+        return display;
+    int ox = preScaled ? 0 : mViewport.x, oy = preScaled ? 0 : mViewport.y;
+    TRect reach(ox + int(std::floor(low[0])) - 1, oy + int(std::floor(low[1])) - 1, ox + int(std::ceil(high[0])) + 1,
+                oy + int(std::ceil(high[1])) + 1);
+    return Intersection(reach, display);
+}
+
+bool TGLDisplayHandler::CoversFrame(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
+                                    int count) const
+{
+    uint32_t vertexType = set.GetType();
+    bool flat = vertexType == TVertexSet::kTransformedLit || vertexType == TVertexSet::kPreScaledTransformedLit;
+    TRect display = DisplayRect();
+    if (!flat || set.GetCount() != 4 || mRenderTarget || mDepthTest || m3dMatrices || !IsIdentity(mWorldView) ||
+        !GLFrameIsDrawTarget() || !(CurrentViewRect() == display) || !(Intersection(ClipRect(), display) == display))
+        return false;
+    static unsigned short const kStrip[6] = {0, 1, 2, 1, 2, 3};
+    unsigned short order[6] = {0, 1, 2, 0, 2, 3};
+    if (type == TRenderer::kDrawTriangleStrip && !indices)
+        std::copy_n(kStrip, 6, order);
+    else if (type == TRenderer::kDrawTriangles && indices && count == 6)
+        std::copy_n(indices, 6, order);
+    else if (type != TRenderer::kDrawTriangleFan || indices)
+        return false;
+    int corners[4];
+    auto const* base = static_cast<unsigned char const*>(set.GetVertices());
+    for (int i = 0; i < 4; ++i) {
+        float position[3];
+        std::memcpy(position, base + 32 * i, sizeof position);
+        bool inDepth = position[2] >= -1 && position[2] <= 1;
+        corners[i] = inDepth ? Corner(position[0], position[1], float(display.right), float(display.bottom)) : -1;
+    }
+    return CoverRectangle(corners, order);
+}
+
 void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
                              int count)
 {
@@ -521,6 +689,7 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
     bool coverage = InCoverageTarget();
     bool textured = type != TRenderer::kDrawPointList && type != TRenderer::kDrawLines &&
                     type != TRenderer::kDrawLineStrip && mSurface;
+    bool overwrites = mBlendMode == TRenderer::kBlendOpaque && !coverage;
     if (textured) {
         TGLTextureData* surface = GLData(mSurface);
         glEnable(GL_TEXTURE_2D);
@@ -554,6 +723,7 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
         ApplyLighting();
         if (indices)
             glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        SignVertices(type, set, indices, count, false);
         issue();
         glDisableClientState(GL_NORMAL_ARRAY);
     } else if (vertexType <= TVertexSet::kPreScaledTransformedLit) {
@@ -562,8 +732,11 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColorArray.data());
         glDisable(GL_LIGHTING);
         if (textured && !coverage && mBlendMode == TRenderer::kBlendNormal && mSurface->Has(TTextureData::kOpaque) &&
-            AllOpaque(mColorArray))
+            AllOpaque(mColorArray)) {
             glDisable(GL_BLEND);
+            overwrites = true;
+        }
+        SignVertices(type, set, indices, count, overwrites);
         if (vertexType == TVertexSet::kColored)
             issue();
         else
@@ -680,6 +853,10 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     else
         glOrtho(0, w, 0, h, 1.0, -1.0);
     PushViewport(0, 0, w, h);
+    SignDraw("fill", DisplayRect(), false);
+    int32_t rect[4] = {left, top, right, bottom};
+    GLSignatureAdd(rect, sizeof rect);
+    GLSignatureAdd(&color, sizeof color);
     glColor4f(color.r, color.g, color.b, color.a);
     glRectf(float(left), float(h - top), float(right), float(h - bottom));
     PopViewport();
@@ -700,6 +877,8 @@ void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
     TRect area = Intersection(rect, ClipRect());
     if (area.right <= area.left || area.bottom <= area.top)
         return;
+    SignDraw("clear", area, area == DisplayRect() && GLFrameIsDrawTarget());
+    GLSignatureAdd(&color, sizeof color);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glScissor(area.left, mDisplay.height - area.bottom, area.right - area.left, area.bottom - area.top);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -726,10 +905,14 @@ bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRe
         glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
         GLfloat one[4] = {1, 1, 1, 1};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, one);
+        SignDraw("coverage clear", DisplayRect(), false);
+        bool attached = GLFrameDepthAttached();
+        GLFrameAttachDepth(true);
         glClearColor(0, 0, 0, 0);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+        GLFrameAttachDepth(attached);
     } else {
         ClearDepth();
         if (mode > TRenderer::kMergeAlpha)
@@ -744,6 +927,7 @@ void TGLDisplayHandler::EndRenderTarget()
     if (!mRenderTarget)
         return;
     std::shared_ptr<TTexture> target = std::move(mRenderTarget);
+    GLSignatureTexturesChanged();
     TTextureData* data = target->GetTextureData();
     data->Set(TTextureData::kOpaque, false);
     int w = target->GetWidth(), h = target->GetHeight(), height = mDisplay.height;

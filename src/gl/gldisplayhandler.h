@@ -93,6 +93,11 @@ public:
     void ApplyWrap();
     // True while a render target of mode 4 (coverage) is active.
     bool InCoverageTarget() const;
+    // Adds a draw into the frame that can reach area to the frame's signature, with the state it reads;
+    // more bytes may follow.
+    void SignDraw(char const* kind, TRect const& area, bool covers) const;
+    // The whole frame, for draws whose reach is not followed.
+    TRect FrameArea() const { return DisplayRect(); }
 
 private:
     TGLDisplayHandler();
@@ -102,6 +107,12 @@ private:
     void ApplyLighting();
     void ClearDepth();
     void Draw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void SignVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
+                      bool overwrites) const;
+    void SignLighting() const;
+    bool CoversFrame(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices,
+                     int count) const;
+    TRect DrawArea(TVertexSet const& vertices, bool indexed) const;
     template <typename Issue>
     void DrawTransformed(bool preScaled, bool indexed, Issue const& issue);
     void ApplyScissor(TRect const& rect);

@@ -1,9 +1,11 @@
 // Frame buffer objects standing in for the back buffer and the auxiliary buffer of a drawing context.
 #include "gl/glframe.h"
 
+#include "gl/glframesignature.h"
 #include "gl/glfunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +18,8 @@ struct TBuffer {
 TBuffer sFrame, sScratch;
 int sWidth = 0, sHeight = 0;
 int sScratchWidth = 0, sScratchHeight = 0;
+bool sFrameDrawTarget = false;
+bool sDepthAttached = false;
 
 GLuint MakeRenderbuffer(TGLFunctions const* f, GLenum format, int width, int height, GLenum attachment)
 {
@@ -75,8 +79,13 @@ bool GLFrameCreate(int width, int height)
         GLFrameDestroy();
         return false;
     }
+    sDepthAttached = true;
+    GLFrameAttachDepth(false);
     sWidth = width;
     sHeight = height;
+    GLSignatureDraw(TRect(0, 0, width, height), true);
+    GLSignatureAdd("new frame", 9);
+    GLSignatureWindowLost();
     return true;
 }
 
@@ -88,6 +97,7 @@ void GLFrameDestroy()
     f->BindFramebuffer(GL_FRAMEBUFFER, 0);
     FreeBuffer(f, &sFrame);
     FreeBuffer(f, &sScratch);
+    sDepthAttached = false;
     sWidth = sHeight = sScratchWidth = sScratchHeight = 0;
 }
 
@@ -100,12 +110,39 @@ void GLFrameBind()
 {
     if (TGLFunctions const* f = GLFunctions())
         f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
+    sFrameDrawTarget = true;
+}
+
+void GLFrameAttachDepth(bool attach)
+{
+    TGLFunctions const* f = GLFunctions();
+    if (!f || !sFrame.framebuffer || attach == sDepthAttached)
+        return;
+    GLint draw = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    f->BindFramebuffer(GL_FRAMEBUFFER, sFrame.framebuffer);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, attach ? sFrame.depth : 0);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    sDepthAttached = attach;
+}
+
+bool GLFrameDepthAttached()
+{
+    return sDepthAttached;
+}
+
+bool GLFrameIsDrawTarget()
+{
+    return sFrameDrawTarget;
 }
 
 void GLScratchDraw()
 {
     if (TGLFunctions const* f = GLFunctions())
         f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, sScratch.framebuffer);
+    sFrameDrawTarget = false;
 }
 
 void GLScratchRead()
@@ -168,23 +205,49 @@ void ClearBars(int windowWidth, int windowHeight, int left, int bottom, int widt
     }
 }
 
+// The window pixels that a blit of the frame into the box takes from the damaged frame pixels, with a
+// margin of the linear filter's reach, within the box.
+TGLPresent WindowPart(TRect const& damage, int left, int top, int width, int height)
+{
+    double sx = double(width) / sWidth, sy = double(height) / sHeight;
+    int marginX = int(std::ceil(sx)) + 1, marginY = int(std::ceil(sy)) + 1;
+    int x0 = std::max(left, left + int(std::floor(damage.left * sx)) - marginX);
+    int y0 = std::max(top, top + int(std::floor(damage.top * sy)) - marginY);
+    int x1 = std::min(left + width, left + int(std::ceil(damage.right * sx)) + marginX);
+    int y1 = std::min(top + height, top + int(std::ceil(damage.bottom * sy)) + marginY);
+    return TGLPresent{TGLPresent::kPart, x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
-void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height)
+TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height, bool parts)
 {
     TGLFunctions const* f = GLFunctions();
     if (!f || !sFrame.framebuffer || windowHeight <= 0 || width <= 0 || height <= 0)
-        return;
+        return TGLPresent{};
+    int const letterbox[6] = {windowWidth, windowHeight, left, top, width, height};
+    TRect frame(0, 0, sWidth, sHeight);
+    TRect damage = GLSignatureDamage(letterbox, frame);
+    if (damage.right <= damage.left || damage.bottom <= damage.top)
+        return TGLPresent{};
+    bool whole = !parts || damage == frame;
+    TGLPresent done = whole ? TGLPresent{TGLPresent::kWhole, 0, 0, windowWidth, windowHeight}
+                            : WindowPart(damage, left, top, width, height);
     int bottom = windowHeight - top - height;
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
-    ClearBars(windowWidth, windowHeight, left, bottom, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    if (whole) {
+        ClearBars(windowWidth, windowHeight, left, bottom, width, height);
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glScissor(done.left, windowHeight - done.top - done.height, done.width, done.height);
+    }
     GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
     f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
                        filter);
     glPopAttrib();
     GLFrameBind();
+    return done;
 }

@@ -9,6 +9,12 @@ bool GLFrameExists();
 
 // The frame is where drawing and reading go (the back buffer, and the front one for reads).
 void GLFrameBind();
+// The frame's depth buffer is attached only while 3-D drawing can test it: 2-D frames are drawn
+// faster without one. The bindings stay as they were.
+void GLFrameAttachDepth(bool attach);
+bool GLFrameDepthAttached();
+// True while draws go to the frame rather than the scratch buffer.
+bool GLFrameIsDrawTarget();
 // The scratch buffer as the target of draws or the source of reads and copies.
 void GLScratchDraw();
 void GLScratchRead();
@@ -18,6 +24,15 @@ void GLScratchSize(int* width, int* height);
 void GLFrameSave();
 void GLFrameRestore();
 
-// Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the
-// bars around it black; the frame stays bound.
-void GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height);
+// What a present put into the window's back buffer: nothing, or the part of it or the whole window to show
+// (window pixels, top-left origin).
+struct TGLPresent {
+    enum EKind { kNothing, kPart, kWhole } kind = kNothing;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the bars
+// around it black; the frame stays bound. Nothing is done when the window already shows this frame in this
+// rectangle. Where the window can show a part of the back buffer (parts), only the part of the window that
+// the frame's changes reach is blitted.
+TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height, bool parts);

@@ -3,6 +3,7 @@
 
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "gl/glframesignature.h"
 #include "gl/glfunctions.h"
 
 #include <GL/glu.h>
@@ -85,6 +86,7 @@ TColor32* TGLTextureData::Pixels() const
 
 bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 {
+    GLSignatureTexturesChanged();
     Set(kOpaque, false);
     mLevel = 0;
     unsigned displayWidth = 0;
@@ -128,6 +130,7 @@ bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 // The buffer holds at least surface-width x surface-height pixels, rows width apart.
 bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor32* pixels)
 {
+    GLSignatureTexturesChanged();
     Set(kOpaque, false);
     if (Has(kInMemory)) {
         for (unsigned y = 0; y < imageHeight; ++y)
@@ -154,6 +157,7 @@ bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor
 // The scratch buffer is cleared without the scissor, so the whole surface region is zero.
 void TGLTextureData::Clear()
 {
+    GLSignatureTexturesChanged();
     Set(kOpaque, false);
     if (Has(kInMemory)) {
         std::fill(mMemoryPixels.begin(), mMemoryPixels.end(), TColor32());
@@ -170,6 +174,7 @@ void TGLTextureData::Clear()
 
 bool TGLTextureData::Lock(TColor32** pixels, unsigned int* pitch)
 {
+    GLSignatureTexturesChanged();
     Set(kOpaque, false);
     if (!pixels || !pitch)
         return false;
@@ -201,6 +206,7 @@ void TGLTextureData::SetImageAlpha(unsigned char alpha)
 
 void TGLTextureData::Unlock()
 {
+    GLSignatureTexturesChanged();
     if (!Has(kAlpha))
         SetImageAlpha(255);
     if (Has(kInMemory) || mLockBuffer.empty())
@@ -308,6 +314,7 @@ void TGLTextureData::Draw(int x, int y, TRect const* source, bool flip)
 
 void TGLTextureData::DrawVV(int x, int y, TRect const& source, TGLTextureData* dest)
 {
+    GLSignatureTexturesChanged();
     GLScratchDraw();
     Draw(0, 0, &source, false);
     GLScratchRead();
@@ -319,6 +326,7 @@ void TGLTextureData::DrawVV(int x, int y, TRect const& source, TGLTextureData* d
 
 void TGLTextureData::DrawSV(int x, int y, TRect const& source, TGLTextureData* dest)
 {
+    GLSignatureTexturesChanged();
     TRect d;
     d.Intersect(TRect(x, y, x + source.right - source.left, y + source.bottom - source.top),
                 TRect(0, 0, int32_t(dest->imageWidth), int32_t(dest->imageHeight)));
@@ -345,6 +353,11 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
     v.Intersect(source, TRect(left, top, right, bottom));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(surfaceWidth));
     handler->PushViewport(v.left, v.top, v.right, v.bottom);
+    handler->SignDraw("pixels", handler->FrameArea(), false);
+    TTextureData const* self = this;
+    int32_t place[6] = {x, y, source.left, source.top, source.right, source.bottom};
+    GLSignatureAdd(&self, sizeof self);
+    GLSignatureAdd(place, sizeof place);
     glDrawPixels(GLsizei(imageWidth), GLsizei(imageHeight), kFormat, kType, mMemoryPixels.data());
     handler->PopViewport();
     glRasterPos2i(0, 0);
@@ -355,6 +368,7 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
 // colour's alpha is stored as given.
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color)
 {
+    GLSignatureTexturesChanged();
     Set(kOpaque, false);
     TColor c = color;
     if (!Has(kAlpha))

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "gl/gldisplayhandler.h"
+#include "gl/glframesignature.h"
 #include "graphics/renderer.h"
 #include "gui/windowscript.h"
 #include "linux/flashhost.h"
@@ -145,6 +146,7 @@ void TPlatformData::QueueEvent(SysEvent const& event)
     case SysEvent::kResized:
     case SysEvent::kExposed:
         // The window's pixels are not kept for us: the frame has to be presented again.
+        GLSignatureWindowLost();
         if (mWindowManager)
             mWindowManager->InvalidateScreen();
         break;

@@ -2,6 +2,7 @@
 #include "files/file.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glframe.h"
+#include "gl/glframesignature.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
 #include "linux/cursorpicture.h"
@@ -123,6 +124,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
     SysWindowSetFrameSize(int(width), int(height));
     SysWindowSetFullscreen(fullscreen);
+    GLSignatureWindowLost();
     SysWindowRaise();
     SysWarpMouse(int(width / 2), int(height / 2));
     // SDL hides the system cursor only once its window exists, and the mouse is over it once warped.

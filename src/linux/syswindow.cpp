@@ -2,6 +2,7 @@
 // switched between windowed and desktop full screen afterwards.
 #include "linux/syswindow.h"
 
+#include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/debuglog.h"
@@ -26,6 +28,8 @@ int sHeight = 0;
 int sWindowedWidth = 0;
 int sWindowedHeight = 0;
 void (*sOnDisplayLost)() = nullptr;
+using TCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+TCopySubBuffer sCopySubBuffer = nullptr;
 
 struct TX11Window {
     Display* display = nullptr;
@@ -104,6 +108,18 @@ void PlaceWithoutWindowManager(bool fullscreen)
     XSync(x11.display, False);
 }
 
+// Mesa's GLX copies a rectangle of the back buffer into the window without a swap.
+TCopySubBuffer FindCopySubBuffer()
+{
+    TX11Window x11;
+    if (!X11Window(&x11))
+        return nullptr;
+    char const* extensions = glXQueryExtensionsString(x11.display, DefaultScreen(x11.display));
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer"))
+        return nullptr;
+    return reinterpret_cast<TCopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+
 void RequestContext()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -141,6 +157,7 @@ bool CreateWindow(int width, int height, char const* title, bool fullscreen)
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    sCopySubBuffer = FindCopySubBuffer();
     TX11Window x11;
     if (X11Window(&x11))
         XSetIOErrorHandler(DisplayLost);
@@ -197,6 +214,7 @@ void SysWindowClose()
         SDL_DestroyWindow(sWindow);
     sContext = nullptr;
     sWindow = nullptr;
+    sCopySubBuffer = nullptr;
     sWidth = sHeight = 0;
 }
 
@@ -246,6 +264,18 @@ void SysWindowSwap()
 {
     if (sWindow)
         SDL_GL_SwapWindow(sWindow);
+}
+
+bool SysWindowShowsParts()
+{
+    return sCopySubBuffer != nullptr;
+}
+
+void SysWindowShowPart(SysRect const& part)
+{
+    TX11Window x11;
+    if (sCopySubBuffer && X11Window(&x11))
+        sCopySubBuffer(x11.display, x11.window, part.left, sHeight - part.top - part.height, part.width, part.height);
 }
 
 void SysWindowDrawableSize(int* width, int* height)

@@ -41,6 +41,10 @@ struct SysRect {
 SysRect SysWindowLetterbox();
 // Window pixels to frame pixels through the letterbox; positions on the bars clamp to the frame's edge.
 void SysWindowToFrame(int* x, int* y);
+// True where the GL can copy a rectangle of the back buffer into the window without a swap.
+bool SysWindowShowsParts();
+// Copies the rectangle (window pixels, from the top-left corner) of the back buffer into the window.
+void SysWindowShowPart(SysRect const& part);
 
 // The system cursor over the game window.
 void SysCursorShow(bool show);

@@ -1,0 +1,123 @@
+// The frame's signature: the draws since the last cover of the whole frame, each hashed with the count
+// of texture changes made before it, and the draws of the frame the window shows, to compare.
+#include "gl/glframesignature.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+// A frame drawn on for ever without a cover stops keeping its draws and presents whole.
+constexpr size_t kMostDraws = 100000;
+
+struct TDraw {
+    uint64_t hash;
+    TRect area;
+};
+
+struct TFrame {
+    std::vector<TDraw> draws;
+    bool overflowed = false;
+};
+
+struct TShown {
+    bool known = false;
+    std::vector<TDraw> draws;
+    int letterbox[6] = {};
+};
+
+TFrame sFrame;
+TShown sShown;
+uint64_t sTextureChanges = 0;
+
+// 64-bit FNV-1a.
+uint64_t Mix(uint64_t hash, void const* bytes, size_t size)
+{
+    auto const* p = static_cast<unsigned char const*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+TRect Union(TRect const& a, TRect const& b)
+{
+    if (a.right <= a.left || a.bottom <= a.top)
+        return b;
+    if (b.right <= b.left || b.bottom <= b.top)
+        return a;
+    return TRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+TRect Reach(std::vector<TDraw> const& draws, size_t first, size_t end)
+{
+    TRect reach;
+    for (size_t i = first; i < end; ++i)
+        reach = Union(reach, draws[i].area);
+    return reach;
+}
+
+// The draws both lists begin and end with give the same pixels in both frames wherever the draws between
+// cannot reach; the draws between, of either list, bound what differs.
+TRect Difference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
+{
+    size_t common = std::min(shown.size(), drawn.size());
+    size_t head = 0;
+    while (head < common && shown[head].hash == drawn[head].hash)
+        ++head;
+    size_t tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail].hash == drawn[drawn.size() - 1 - tail].hash)
+        ++tail;
+    return Union(Reach(shown, head, shown.size() - tail), Reach(drawn, head, drawn.size() - tail));
+}
+
+bool SameLetterbox(int const (&letterbox)[6])
+{
+    return std::memcmp(sShown.letterbox, letterbox, sizeof letterbox) == 0;
+}
+
+}  // namespace
+
+void GLSignatureDraw(TRect const& area, bool covers)
+{
+    if (covers) {
+        sFrame.draws.clear();
+        sFrame.overflowed = false;
+    }
+    if (sFrame.draws.size() >= kMostDraws)
+        sFrame.overflowed = true;
+    if (sFrame.overflowed)
+        return;
+    sFrame.draws.push_back(TDraw{Mix(kHashStart, &sTextureChanges, sizeof sTextureChanges), area});
+    GLSignatureAdd(&area, sizeof area);
+}
+
+void GLSignatureAdd(void const* bytes, size_t size)
+{
+    if (!sFrame.overflowed && !sFrame.draws.empty())
+        sFrame.draws.back().hash = Mix(sFrame.draws.back().hash, bytes, size);
+}
+
+void GLSignatureTexturesChanged()
+{
+    ++sTextureChanges;
+}
+
+void GLSignatureWindowLost()
+{
+    sShown.known = false;
+}
+
+TRect GLSignatureDamage(int const (&letterbox)[6], TRect const& frame)
+{
+    TRect damage = frame;
+    if (sShown.known && SameLetterbox(letterbox) && !sFrame.overflowed)
+        damage.Intersect(Difference(sShown.draws, sFrame.draws), frame);
+    sShown.known = !sFrame.overflowed;
+    sShown.draws = sFrame.draws;
+    std::memcpy(sShown.letterbox, letterbox, sizeof letterbox);
+    return damage;
+}
