@@ -205,6 +205,7 @@ void ShowGameScreen()
         background->SetBounds(0, 0, 800, 600);
     }
     DestroyMenuWindows();
+    DestroyLoadingScreen();
     RegisterGameKeys();
     ResetRoundForScreen();
     LoadGameScreen();

@@ -177,6 +177,12 @@ void InitializeGraphics()
     WriteDbg("Loaded");
 }
 
+void DestroyLoadingScreen()
+{
+    DestroyGameWindow(&GameLogo);
+    DestroyGameWindow(&LoadingBar);
+}
+
 void OnLoadingProgress()
 {
     loadingStep = std::min(loadingStep + kLoadingBarStep, kLoadingBarWidth);

@@ -24,6 +24,8 @@ void Initialize();
 void LoadingProc();
 void InitializeGraphics();
 void OnLoadingProgress();
+// The loading picture and bar go once the game screen covers them for good.
+void DestroyLoadingScreen();
 void ExitGame();
 // The player's options, scores and game data, from the state the run has now.
 void WriteUserFiles();

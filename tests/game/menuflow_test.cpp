@@ -90,8 +90,9 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     StartToMenu();
     PlayToGame();
     EXPECT_FALSE(MainMenuShown());
+    // The loading picture under the menu goes with it.
     for (char const* name : {"MenuLogo", "MenuTrees", "MenuFrame", "MenuButtons", "Waterfall", "versionLabel",
-                             "playButton", "menuBackBuffer"})
+                             "playButton", "menuBackBuffer", "GameLogo"})
         EXPECT_EQ(CountNamed(name), 0u) << name;
     EXPECT_TRUE(GameTimer && IsChild(GameTimer));
     EXPECT_EQ(CountNamed("spinButton"), 1u);
