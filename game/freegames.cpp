@@ -33,6 +33,13 @@ constexpr char const* kBaseBackdrop = "graphics/gamebg.jpg";
 constexpr char const* kFeatureBackdrop = "graphics/gamebg-feature.jpg";
 constexpr unsigned kMonkeyRestMs = 1999;
 
+// The picture that faded out is let go once it has gone, not held under the new one.
+void DropFadedBackdrop()
+{
+    if (IsChild(BackgroundFadeImage))
+        BackgroundFadeImage->SetGraphic(nullptr, 0, 0);
+}
+
 void CrossFade(char const* to, char const* from)
 {
     Feature.backdrop = to;
@@ -44,6 +51,7 @@ void CrossFade(char const* to, char const* from)
     BackgroundFadeImage->SetGraphic(CTVTexture::Get(from), 0, 0);
     BackgroundFadeDialog->Enable();
     BackgroundFadeDialog->SetAlpha(1);
+    BackgroundFadeDialog->SetOnFadeEnd(DropFadedBackdrop);
     BackgroundFadeDialog->FadeOut(0);
 }
 

@@ -1,4 +1,5 @@
-// The double-up and roulette glue: both machines built once, opened on Winnings, put away when done.
+// The double-up and roulette glue: both machines built once, opened on Winnings, put away when done;
+// their pictures are held only while they are out.
 #include "game/gamble.h"
 
 #include "Torvane/machine/ctvdouble.h"
@@ -57,9 +58,31 @@ unsigned NextVoicePart = 0;
 constexpr unsigned kPopupSpeed = 35;
 constexpr unsigned kCloseTileColumns = 20, kCloseTileRows = 15;
 
-std::shared_ptr<CTVTexture> Picture(char const* name)
+// A machine's picture while it is out; none while it is put away, so its pixels are only held on show.
+std::shared_ptr<CTVTexture> Picture(char const* name, bool out)
 {
-    return CTVTexture::Get(name);
+    return out ? CTVTexture::Get(name) : nullptr;
+}
+
+void SetDoubleUpPictures(bool out)
+{
+    DoubleUp->SetBackgroundImage(Picture("graphics/gamblebg.jpg", out), 0, 0);
+    DoubleUp->SetTurnHeartsImage(Picture("graphics/turn_hearts.jpg", out), 188, 273);
+    DoubleUp->SetTurnDiamondsImage(Picture("graphics/turn_diamonds.jpg", out), 188, 273);
+    DoubleUp->SetTurnClubsImage(Picture("graphics/turn_clubs.jpg", out), 188, 273);
+    DoubleUp->SetTurnSpadesImage(Picture("graphics/turn_spades.jpg", out), 188, 273);
+    DoubleUp->SetHistoryImage(Picture("graphics/drb.jpg", out), 45, 45);
+    DoubleUp->SetNoHistoryImage(Picture("graphics/card_small.png", out), 0, 0);
+}
+
+void SetRoulettePictures(bool out)
+{
+    Roulette->SetTableImage(Picture("graphics/rtbacknew.jpg", out));
+    Roulette->SetRouletteAnimation(Picture("graphics/rtwheelnew.png", out), 295, 275);
+    Roulette->SetWinningNumberBackground(Picture("graphics/rtnewredblack.png", out), 235, 222);
+    Roulette->SetSelectionBackground(Picture("graphics/rtredblacknew.jpg", out), 26, 26);
+    Roulette->SetChipImage(Picture("graphics/rchip.png", out));
+    Roulette->SetMarker(Picture("graphics/rtselector.png", out));
 }
 
 // The holder a machine slides down in: above the screen, put away until opened.
@@ -105,15 +128,17 @@ void CloseInTiles(CTVDialog* holder)
     ClosingTiles->PopOut(1.0f);
 }
 
-void PutAway(CTVDialog* holder, CTVWindow* machine)
+void PutAway(CTVDialog* holder, CTVWindow* machine, void (*setPictures)(bool))
 {
     if (IsChild(holder)) {
         AdoptChild(holder, false, nullptr);
         holder->SetOnTransitionEnd(nullptr);
         holder->Disable();
     }
-    if (IsChild(machine))
+    if (IsChild(machine)) {
         machine->Disable();
+        setPictures(false);
+    }
 }
 
 void PlayVoice(unsigned code)
@@ -127,13 +152,6 @@ void InitializeDoubleUp()
 {
     DoubleUpDialog = MakeHolder();
     DoubleUp = new GameDouble;
-    DoubleUp->SetBackgroundImage(Picture("graphics/gamblebg.jpg"), 0, 0);
-    DoubleUp->SetTurnHeartsImage(Picture("graphics/turn_hearts.jpg"), 188, 273);
-    DoubleUp->SetTurnDiamondsImage(Picture("graphics/turn_diamonds.jpg"), 188, 273);
-    DoubleUp->SetTurnClubsImage(Picture("graphics/turn_clubs.jpg"), 188, 273);
-    DoubleUp->SetTurnSpadesImage(Picture("graphics/turn_spades.jpg"), 188, 273);
-    DoubleUp->SetHistoryImage(Picture("graphics/drb.jpg"), 45, 45);
-    DoubleUp->SetNoHistoryImage(Picture("graphics/card_small.png"), 0, 0);
     DoubleUp->SetBlackRect(TRect(549, 214, 719, 303));
     DoubleUp->SetRedRect(TRect(99, 214, 269, 303));
     DoubleUp->SetSpadesRect(TRect(639, 308, 724, 393));
@@ -163,12 +181,6 @@ void InitializeRoulette()
     disableRouletteBtn->SetonClick(DisableRoulette);
     Roulette = new GameRoulette;
     Roulette->SetBounds(0, 0, 800, 600);
-    Roulette->SetTableImage(Picture("graphics/rtbacknew.jpg"));
-    Roulette->SetRouletteAnimation(Picture("graphics/rtwheelnew.png"), 295, 275);
-    Roulette->SetWinningNumberBackground(Picture("graphics/rtnewredblack.png"), 235, 222);
-    Roulette->SetSelectionBackground(Picture("graphics/rtredblacknew.jpg"), 26, 26);
-    Roulette->SetChipImage(Picture("graphics/rchip.png"));
-    Roulette->SetMarker(Picture("graphics/rtselector.png"));
     Roulette->SetOnSpinEnd(PlayRouletteSounds);
     Roulette->SetTableMask("resources/RouletteMask", 512, 384);
     Roulette->SetRoulettePosition(150, 338);
@@ -201,6 +213,7 @@ void GambleClick()
     if (GambleIsOpen() || !IsChild(DoubleUp) || !IsChild(DoubleUpDialog))
         return;
     PlayGameSound("sounds/buttonpress.ogg");
+    SetDoubleUpPictures(true);
     SlideIn(DoubleUpDialog);
     DoubleUpDialog->SetOnTransitionEnd(DoubleupShows);
     SetMeterCurrent(MeterTarget());
@@ -214,6 +227,7 @@ void RouletteClick()
     if (GambleIsOpen() || !IsChild(Roulette) || !IsChild(RouletteDialog))
         return;
     PlayGameSound("sounds/buttonpress.ogg");
+    SetRoulettePictures(true);
     RouletteDialog->SetTargetCoordinate(0);
     SlideIn(RouletteDialog);
     SetMeterCurrent(MeterTarget());
@@ -241,8 +255,8 @@ void DisableRoulette()
 
 void UnloadGambles()
 {
-    PutAway(RouletteDialog, Roulette);
-    PutAway(DoubleUpDialog, DoubleUp);
+    PutAway(RouletteDialog, Roulette, SetRoulettePictures);
+    PutAway(DoubleUpDialog, DoubleUp, SetDoubleUpPictures);
     ClosingTiles = nullptr;
 }
 

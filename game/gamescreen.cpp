@@ -37,6 +37,12 @@ CTVTimer* GameTimer = nullptr;
 
 namespace {
 
+// The paytable's picture is held only while the table shows: it goes once the table has slid or faded out.
+void DropPaytablePicture()
+{
+    if (Paytable && PaytableDialog && (!PaytableDialog->IsEnabled() || PaytableDialog->GetAlpha() == 0))
+        Paytable->SetBackgroundImage(nullptr);
+}
 
 void Bet10ButtonDown(TPoint const&, bool) { SetButtonsFrame(7); }
 void Bet100ButtonDown(TPoint const&, bool) { SetButtonsFrame(8); }
@@ -205,6 +211,7 @@ void ShowGameScreen()
         background->SetBounds(0, 0, 800, 600);
     }
     DestroyMenuWindows();
+    DestroyLoadingScreen();
     RegisterGameKeys();
     ResetRoundForScreen();
     LoadGameScreen();
@@ -315,7 +322,6 @@ void InitializePaytable()
 {
     Paytable = new CTVPaytable;
     Paytable->SetReelSet(reelSet);
-    Paytable->SetBackgroundImage(CTVTexture::Get("graphics/paytable.jpg"));
     Paytable->SetFont(ArialSmall, 16, TColor32(255, 255, 0, 255));
     Paytable->SetSymbolSize(90, 86);
     Paytable->SetHotspot(325, 543, 475, 583);
@@ -328,6 +334,8 @@ void InitializePaytable()
     PaytableDialog->SetBounds(0, -600, 800, 600);
     PaytableDialog->SetPopupSpeed(35);
     PaytableDialog->SetMovingDirection(kDialogDown);
+    PaytableDialog->SetOnFadeEnd(DropPaytablePicture);
+    PaytableDialog->SetOnTransitionEnd(DropPaytablePicture);
     PaytableDialog->AdoptChild(Paytable, true);
     AdoptChild(PaytableDialog, true, nullptr);
     Paytable->Enable();
@@ -385,6 +393,8 @@ void PaytableClick()
 {
     if (!spinButton || !spinButton->IsEnabled() || !PaytableDialog)
         return;
+    if (Paytable)
+        Paytable->SetBackgroundImage(CTVTexture::Get("graphics/paytable.jpg"));
     PaytableDialog->SetBounds(0, -600, 800, 600);
     PaytableDialog->BringToFront();
     PaytableDialog->PopIn();

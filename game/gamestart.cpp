@@ -234,6 +234,12 @@ void LogTimeline(char const* event)
     WriteDbg("Timeline: %s at %u ms", event, unsigned(TPlatform::Timer()));
 }
 
+void DestroyLoadingScreen()
+{
+    DestroyGameWindow(&GameLogo);
+    DestroyGameWindow(&LoadingBar);
+}
+
 void OnLoadingProgress()
 {
     loadingStep = std::min(loadingStep + kLoadingBarStep, kLoadingBarWidth);

@@ -26,6 +26,8 @@ void InitializeGraphics();
 void OnLoadingProgress();
 // A line of the start-up timeline in the debug log: the event and the platform's time.
 void LogTimeline(char const* event);
+// The loading picture and bar go once the game screen covers them for good.
+void DestroyLoadingScreen();
 void ExitGame();
 // The player's options, scores and game data, from the state the run has now.
 void WriteUserFiles();

@@ -39,6 +39,8 @@ void StartServices(TPlatform* platform, char const* title, unsigned width, unsig
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetOption("new_subtractive", "1");
     renderer->SetOption("new_render_blend", "1");
+    // Power-of-two surfaces of the picture's own proportions, not squares: a wide picture needs far less.
+    renderer->SetOption("texture_rectangle", "1");
     TPlatform::SetConfig(TPlatform::kGameName, title);
     platform->SetWindowTitle(title);
     platform->SetDisplay(width, height, fullScreen);

@@ -20,6 +20,7 @@
 #include "game/gametrails.h"
 #include "game/menu.h"
 #include "game/options.h"
+#include "support/imagefiles.h"
 
 namespace {
 
@@ -393,6 +394,14 @@ TEST_F(FreeGamesTest, TheTipAndTheCountEachEndAboveTheReelFrame)
 TEST_F(FreeGamesTest, TheBackdropCrossFadesAtTheStartAndTheEnd)
 {
     ASSERT_TRUE(IsChild(BackgroundFadeDialog));
+    static TBytes const backdrop = [] {
+        TJpegSpec spec;
+        spec.width = spec.height = 8;
+        spec.samples.assign(8 * 8 * 3, 90);
+        return WriteJpeg(spec);
+    }();
+    for (char const* name : {"graphics/gamebg.jpg", "graphics/gamebg-feature.jpg"})
+        TFile::AddMemoryFile(name, backdrop.data(), unsigned(backdrop.size()));
     for (bool start : {true, false}) {
         SCOPED_TRACE(start);
         if (start) {
@@ -403,8 +412,11 @@ TEST_F(FreeGamesTest, TheBackdropCrossFadesAtTheStartAndTheEnd)
         }
         EXPECT_TRUE(BackgroundFadeDialog->IsEnabled());
         EXPECT_FLOAT_EQ(BackgroundFadeDialog->GetAlpha(), 1);
+        EXPECT_NE(BackgroundFadeImage->GetAnimation()->GetImage(), nullptr);
         EXPECT_TRUE(TurnsUntil([] { return !BackgroundFadeDialog->IsEnabled(); }, 1000));
         EXPECT_FLOAT_EQ(BackgroundFadeDialog->GetAlpha(), 0);
+        // The picture that faded out is not held under the new one.
+        EXPECT_EQ(BackgroundFadeImage->GetAnimation()->GetImage(), nullptr);
     }
 }
 

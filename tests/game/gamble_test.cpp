@@ -17,6 +17,7 @@
 #include "game/gamestart.h"
 #include "game/menu.h"
 #include "graphics/renderer.h"
+#include "graphics/texture.h"
 #include "platform/platform.h"
 #include "support/environment.h"
 #include "support/events.h"
@@ -252,6 +253,41 @@ TEST_F(GambleTest, TheRouletteCloseButtonKeepsTheWinAndTheDoubleUpOpensAfterIt)
     EXPECT_TRUE(GambleIsOpen());
     EXPECT_FALSE(GambleDoubleUp()->IsClosing());
     EXPECT_EQ(GambleDoubleUp()->GetCard(), unsigned(kNoCard));
+}
+
+// The machines' pictures are read on opening and let go when the machine is put away.
+TEST_F(GambleTest, EachMachineHoldsItsPicturesOnlyWhileItIsOut)
+{
+    auto held = [](char const* name) {
+        return TTexture::InternalGet(TTextureData::TextureHandle(name, true, false, false)) != nullptr;
+    };
+    char const* const doubleUpPicture = "graphics/turn_hearts.jpg";
+    char const* const roulettePicture = "graphics/rtwheelnew_4.png";
+    EXPECT_FALSE(held(doubleUpPicture));
+    EXPECT_FALSE(held(roulettePicture));
+
+    WinOnMeter(8);
+    RouletteClick();
+    EXPECT_TRUE(held(roulettePicture));
+    EXPECT_FALSE(held(doubleUpPicture));
+    SlideIn(Machine(GambleRoulette()));
+    Click(700, 560);
+    TurnWhileOpen();
+    EXPECT_FALSE(held(roulettePicture));
+
+    GambleClick();
+    EXPECT_TRUE(held(doubleUpPicture));
+    EXPECT_FALSE(held(roulettePicture));
+    DisableDoubleUp();
+    TurnWhileOpen();
+    EXPECT_FALSE(held(doubleUpPicture));
+
+    // Out again, the wheel has its frames back and turns to a result.
+    RouletteClick();
+    SlideIn(Machine(GambleRoulette()));
+    Click(100, 100);
+    TurnWhileOpen();
+    EXPECT_EQ(GambleRoulette()->GetHistoryCount(), 1u);
 }
 
 TEST_F(GambleTest, ASpinWaitsWhileAGambleIsOpenOrClosing)

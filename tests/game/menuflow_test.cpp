@@ -29,6 +29,7 @@
 #include "game/shelldialogs.h"
 #include "game/spin.h"
 #include "game/tutorial.h"
+#include "graphics/texture.h"
 #include "menuflowfixture.h"
 
 namespace {
@@ -125,8 +126,9 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     StartToMenu();
     PlayToGame();
     EXPECT_FALSE(MainMenuShown());
+    // The loading picture under the menu goes with it.
     for (char const* name : {"MenuLogo", "MenuTrees", "MenuFrame", "MenuButtons", "Waterfall", "versionLabel",
-                             "playButton", "menuBackBuffer"})
+                             "playButton", "menuBackBuffer", "GameLogo"})
         EXPECT_EQ(CountNamed(name), 0u) << name;
     EXPECT_TRUE(GameTimer && IsChild(GameTimer));
     EXPECT_EQ(CountNamed("spinButton"), 1u);
@@ -149,6 +151,27 @@ TEST_F(MenuFlow, PlayGrowsTheGameScreenAndItsKeyGoesBackToTheMenu)
     PressFunctionKey(kMainMenuKey);
     Run(kTurn);
     EXPECT_EQ(CountNamed("MenuLogo"), 1u);
+}
+
+// The paytable's picture is read when the table is called up and let go once it has faded out.
+TEST_F(MenuFlow, ThePaytableHoldsItsPictureOnlyWhileItShows)
+{
+    auto held = [] {
+        return TTexture::InternalGet(TTextureData::TextureHandle("graphics/paytable.jpg", true, false, false)) !=
+               nullptr;
+    };
+    StartToMenu();
+    PlayToGame();
+    EXPECT_FALSE(held());
+    for (int round = 0; round < 2; ++round) {
+        PaytableClick();
+        ASSERT_LT(RunUntil(IsPaytableShown, 1000), 1000u) << round;
+        EXPECT_TRUE(held()) << round;
+        Run(2000);
+        RemovePaytable();
+        ASSERT_LT(RunUntil([] { return !IsPaytableShown(); }, 3000), 3000u) << round;
+        EXPECT_FALSE(held()) << round;
+    }
 }
 
 TEST_F(MenuFlow, TheQuitQuestionsMainMenuButtonGoesBackAndPlayStillWorks)

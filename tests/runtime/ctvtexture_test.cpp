@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Torvane/runtime/drawing.h"
 #include "graphics/texture.h"
@@ -22,6 +24,20 @@ TBytes GreyJpeg(unsigned width, unsigned height)
     spec.height = height;
     spec.samples.assign(size_t(width) * height * 3, 128);
     return WriteJpeg(spec);
+}
+
+// Every texel of the picture differs from its neighbours, alpha included.
+TBytes PatternPng(unsigned width, unsigned height)
+{
+    TPngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = 6;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            spec.rows.insert(spec.rows.end(), {uint8_t(37 * x + 11 * y), uint8_t(53 * y + 7 * x), uint8_t(x ^ y),
+                                               uint8_t(128 + 29 * (x + y) % 128)});
+    return WritePng(spec);
 }
 
 // The platform gives the asset manager that shares pages and picture files.
@@ -66,6 +82,22 @@ protected:
     {
         ReleaseAtlas();
         GLScreenTest::TearDown();
+    }
+
+    // The whole frame after drawing the picture at its size, scaled, turned and in part.
+    static std::vector<uint32_t> DrawnFrame(std::shared_ptr<CTVTexture> const& picture)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        const TColor white(1, 1, 1, 1);
+        DrawSprite(picture, TRect(10, 10, 310, 80), white, 0, false, false);
+        DrawSprite(picture, TRect(10, 100, 394, 190), white, 0, false, false);
+        DrawSprite(picture, TRect(250, 300, 550, 370), white, 30, false, false);
+        DrawSprite(picture, TRect(120, 35, 300, 70), TRect(420, 10, 780, 80), white, 0, true, false);
+        Flush();
+        std::vector<uint32_t> frame(size_t(kWidth) * kHeight);
+        glFinish();
+        glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.data());
+        return frame;
     }
 };
 
@@ -214,6 +246,22 @@ TEST_F(CTVTextureTest, PreloadReportsProgressPerFetchedEntry)
     PreloadAtlasContent(0, CountProgress);
     PreloadAtlasContent(-1, CountProgress);
     EXPECT_EQ(progressCalls, 0);
+}
+
+TEST_F(CTVTextureTest, APictureDrawsTheSamePixelsOnASquareSurfaceAndOnOneOfItsOwnProportions)
+{
+    AddFile("square.png", [] { return PatternPng(300, 70); });
+    AddFile("proportioned.png", [] { return PatternPng(300, 70); });
+    renderer->SetOption("texture_rectangle", "0");
+    std::shared_ptr<CTVTexture> square = CTVTexture::Get("square.png");
+    renderer->SetOption("texture_rectangle", "1");
+    std::shared_ptr<CTVTexture> proportioned = CTVTexture::Get("proportioned.png");
+    ASSERT_TRUE(square && square->texture && proportioned && proportioned->texture);
+    EXPECT_EQ(square->texture->GetTextureData()->surfaceHeight, 512u);
+    EXPECT_EQ(proportioned->texture->GetTextureData()->surfaceHeight, 128u);
+    const std::vector<uint32_t> drawn = DrawnFrame(square);
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }), 60000);
+    EXPECT_TRUE(DrawnFrame(proportioned) == drawn);
 }
 
 TEST_F(CTVTextureTest, BuffersCoverTheActualScreen)
