@@ -125,18 +125,20 @@ void Walk::Park()
 Picture Walk::MenuShows()
 {
     auto nudged = std::make_shared<bool>(false);
+    // A start slower than the menu's idle time brings the high scores at once; their BACK, once they
+    // stand, returns to the menu.
     auto settledMenu = Settled([this](Picture const& frame) {
+        if (mScreens.ShowsHighScores(frame)) {
+            mWindow.Click(Centre(manifest::kHighScoresExit));
+            return false;
+        }
         return mScreens.Shows(frame, Composed::kMenu, kMenuThreshold) &&
                mScreens.MenuStonesDistance(frame) < kMenuStonesThreshold;
     });
-    auto settledTable = Settled([this](Picture const& frame) { return mScreens.ShowsHighScores(frame); });
-    // A moved pointer is activity: the menu does not go on to its high scores and credits. A start
-    // slower than the menu's idle time brings the high scores at once; their BACK returns to the menu.
-    Picture menu = mWatcher.WaitFor("main menu", [this, nudged, settledMenu, settledTable](Picture const& frame) {
+    // A moved pointer is activity: the menu does not go on to its high scores and credits.
+    Picture menu = mWatcher.WaitFor("main menu", [this, nudged, settledMenu](Picture const& frame) {
         *nudged = !*nudged;
         mWindow.MoveTo(*nudged ? kParkingNudged : kParking);
-        if (settledTable(frame))
-            mWindow.Click(Centre(manifest::kHighScoresExit));
         return settledMenu(frame);
     }, kStartSeconds);
     Picture const& screen = mWatcher.LastScreen();
@@ -159,9 +161,13 @@ Picture Walk::MenuShows()
 Picture Walk::GameScreenShows(std::string const& step)
 {
     Park();
-    return mWatcher.WaitFor(step, Settled([this](Picture const& frame) {
-        return mScreens.Shows(frame, Composed::kGame, kGameThreshold);
-    }), kStepSeconds);
+    return mWatcher.WaitFor(step, Settled([this](Picture const& frame) { return ShowsGameScreen(frame); }),
+                            kStepSeconds);
+}
+
+bool Walk::ShowsGameScreen(Picture const& frame) const
+{
+    return mScreens.Shows(frame, Composed::kGame, kGameThreshold);
 }
 
 Picture Walk::PlayFromMenu()
@@ -185,15 +191,11 @@ Picture Walk::PressPlay()
     for (int press = 1;; ++press) {
         mWindow.Click(Centre(MenuStone("PLAY")));
         Park();
-        auto settledGame = Settled([this](Picture const& frame) {
-            return mScreens.Shows(frame, Composed::kGame, kGameThreshold);
-        });
-        auto settledTable = Settled([this](Picture const& frame) { return mScreens.ShowsHighScores(frame); });
         bool table = false;
-        Picture shown = mWatcher.WaitFor("game screen", [&](Picture const& frame) {
-            table = settledTable(frame);
-            return settledGame(frame) || table;
-        }, kStepSeconds);
+        Picture shown = mWatcher.WaitFor("game screen", Settled([&](Picture const& frame) {
+            table = mScreens.ShowsHighScores(frame);
+            return table || ShowsGameScreen(frame);
+        }), kStepSeconds);
         if (!table)
             return shown;
         if (press == kPlayPresses)

@@ -40,6 +40,7 @@ public:
 
 private:
     Picture GameScreenShows(std::string const& step);
+    bool ShowsGameScreen(Picture const& frame) const;
     Picture PressPlay();
     void Park();
     enum class SpinEnd { kNoWin, kWin, kBonus };
