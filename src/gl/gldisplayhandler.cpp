@@ -620,21 +620,16 @@ void TGLDisplayHandler::SignLighting() const
         GLSignatureAdd(mMaterial, sizeof *mMaterial);
 }
 
-// Two flat triangles over the four corners of the frame, seen through the whole frame: every pixel is
-// written, whatever the frame held.
 // The frame pixels a draw can reach: the bounds of its flat vertices through the viewport, a pixel wider
 // for rounding. The whole frame where the vertices are not frame pixels: 3-D, render targets, a model
 // transform, and indexed draws whose projection the clip narrows.
 TRect TGLDisplayHandler::DrawArea(TVertexSet const& set, bool indexed) const
 {
     TRect display = DisplayRect();
-    uint32_t vertexType = set.GetType();
-    bool preScaled = vertexType == TVertexSet::kPreScaledTransformedLit;
-    bool flat = preScaled || vertexType == TVertexSet::kTransformedLit;
+    bool preScaled = set.GetType() == TVertexSet::kPreScaledTransformedLit;
     TRect seen = Intersection(CurrentViewRect(), display);
     bool narrowed = indexed && !preScaled && !(Intersection(seen, ClipRect()) == seen);
-    if (!flat || narrowed || set.GetCount() == 0 || mRenderTarget || m3dMatrices || !IsIdentity(mWorldView) ||
-        !GLFrameIsDrawTarget())
+    if (!VerticesAreFramePixels(set) || narrowed || set.GetCount() == 0)
         return display;
     auto const* base = static_cast<unsigned char const*>(set.GetVertices());
     float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
@@ -654,14 +649,22 @@ TRect TGLDisplayHandler::DrawArea(TVertexSet const& set, bool indexed) const
     return Intersection(reach, display);
 }
 
-bool TGLDisplayHandler::CoversFrame(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
-                                    int count) const
+// Flat vertices drawn into the frame itself without a model transform: their positions are frame pixels.
+bool TGLDisplayHandler::VerticesAreFramePixels(TVertexSet const& set) const
 {
     uint32_t vertexType = set.GetType();
     bool flat = vertexType == TVertexSet::kTransformedLit || vertexType == TVertexSet::kPreScaledTransformedLit;
+    return flat && !mRenderTarget && !m3dMatrices && IsIdentity(mWorldView) && GLFrameIsDrawTarget();
+}
+
+// Two flat triangles over the four corners of the frame, seen through the whole frame: every pixel is
+// written, whatever the frame held.
+bool TGLDisplayHandler::CoversFrame(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
+                                    int count) const
+{
     TRect display = DisplayRect();
-    if (!flat || set.GetCount() != 4 || mRenderTarget || mDepthTest || m3dMatrices || !IsIdentity(mWorldView) ||
-        !GLFrameIsDrawTarget() || !(CurrentViewRect() == display) || !(Intersection(ClipRect(), display) == display))
+    if (!VerticesAreFramePixels(set) || set.GetCount() != 4 || mDepthTest || !(CurrentViewRect() == display) ||
+        !(Intersection(ClipRect(), display) == display))
         return false;
     static unsigned short const kStrip[6] = {0, 1, 2, 1, 2, 3};
     unsigned short order[6] = {0, 1, 2, 0, 2, 3};

@@ -110,6 +110,7 @@ private:
     void SignVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
                       bool overwrites) const;
     void SignLighting() const;
+    bool VerticesAreFramePixels(TVertexSet const& vertices) const;
     bool CoversFrame(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices,
                      int count) const;
     TRect DrawArea(TVertexSet const& vertices, bool indexed) const;
