@@ -2,6 +2,7 @@
 #include "sound/oggdecoder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -88,5 +89,20 @@ bool DecodeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, s
     out->decodedBytes =
         DecodeOggInto(file.get(), reinterpret_cast<char*>(out->pcm->data()), out->bufferSize);
     ov_clear(file.get());
+    return true;
+}
+
+bool OggSeekTarget(int whence, ogg_int64_t offset, ogg_int64_t position, ogg_int64_t size, ogg_int64_t* target)
+{
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = position;
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return false;
+    if (offset < -size || offset > size || base + offset < 0 || base + offset > size)
+        return false;
+    *target = base + offset;
     return true;
 }

@@ -39,3 +39,7 @@ bool ProbeOggVorbis(void* source, ov_callbacks callbacks, TDecodedSound* out, st
 // The bytes reserved for a sound's PCM: 2 × (seconds + 0.1) × channels × rate,
 // or -1 when the duration is not usable or the size exceeds kMaxSoundBytes.
 int64_t SoundBufferSize(double seconds, int channels, int rate);
+
+// Where a vorbisfile seek by `offset` from `whence` lands in a source of `size` bytes read up to
+// `position`; false for an unknown origin or a place outside the source.
+bool OggSeekTarget(int whence, ogg_int64_t offset, ogg_int64_t position, ogg_int64_t size, ogg_int64_t* target);

@@ -55,17 +55,11 @@ size_t TOggStream::ReadBytes(void* out, size_t size, size_t count, void* self)
 int TOggStream::SeekBytes(void* self, ogg_int64_t offset, int whence)
 {
     auto* stream = static_cast<TOggStream*>(self);
-    const auto size = static_cast<ogg_int64_t>(stream->mBytes.size());
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = static_cast<ogg_int64_t>(stream->mPosition);
-    else if (whence == SEEK_END)
-        base = size;
-    else if (whence != SEEK_SET)
+    ogg_int64_t target = 0;
+    if (!OggSeekTarget(whence, offset, static_cast<ogg_int64_t>(stream->mPosition),
+                       static_cast<ogg_int64_t>(stream->mBytes.size()), &target))
         return -1;
-    if (offset < -size || offset > size || base + offset < 0 || base + offset > size)
-        return -1;
-    stream->mPosition = static_cast<size_t>(base + offset);
+    stream->mPosition = static_cast<size_t>(target);
     return 0;
 }
 

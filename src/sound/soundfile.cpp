@@ -6,6 +6,7 @@
 
 #include "files/file.h"
 #include "files/ksfile.h"
+#include "sound/oggdecoder.h"
 
 size_t ks_read_func(void* ptr, size_t size, size_t count, void* handle)
 {
@@ -26,24 +27,10 @@ int ks_seek_func(void* handle, ogg_int64_t offset, int whence)
     auto* file = static_cast<TFile*>(handle);
     if (!file || !file->IsOpen())
         return -1;
-    int64_t base = 0;
-    eFileSeek origin = eFileSeekStart;
-    if (whence == SEEK_CUR) {
-        base = file->Tell();
-        origin = eFileSeekCurrent;
-    } else if (whence == SEEK_END) {
-        base = file->Size();
-        origin = eFileSeekEnd;
-    } else if (whence != SEEK_SET) {
+    ogg_int64_t target = 0;
+    if (!OggSeekTarget(whence, offset, file->Tell(), file->Size(), &target))
         return -1;
-    }
-    const int64_t size = file->Size();
-    if (offset < -size || offset > size)
-        return -1;
-    const int64_t target = base + offset;
-    if (target < 0 || target > size)
-        return -1;
-    file->Seek(static_cast<long>(offset), origin);
+    file->Seek(static_cast<long>(target), eFileSeekStart);
     return file->Tell() == target ? 0 : -1;
 }
 
