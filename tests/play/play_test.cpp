@@ -85,7 +85,7 @@ protected:
             walk.PlayFromMenu();
             std::string shot;
             EXPECT_EQ(walk.ReelColumnsShown("six reels", &shot), 6) << shot;
-            EXPECT_GE(Distance(walk.CreditsReadout(), creditsBefore), 4.0) << "the credits are the starting ones";
+            EXPECT_TRUE(Walk::ReadoutsDiffer(walk.CreditsReadout(), creditsBefore)) << "the credits are the starting ones";
             EXPECT_EQ(walk.QuitFromGame(), 0);
         }
         EXPECT_EQ(SaveFile(mHome, "scores.xml"), scores);

@@ -27,8 +27,10 @@ constexpr double kPaytableThreshold = 40;
 constexpr double kDoubleUpThreshold = 40;
 // Two looks this close show the same picture.
 constexpr double kSameFrame = 0.5;
-// A read-out that changed.
-constexpr double kReadoutChanged = 4;
+// Score rows that differ by their mean distance: most of their glyphs differ.
+constexpr double kRowsDiffer = 4;
+// A read-out that changed: the share of its pixels one changed glyph turns (about 0.02).
+constexpr double kReadoutChangedShare = 0.01;
 // Shares of changed pixels between two looks: spinning reels, reels at rest under flying sprites and
 // winning symbols, and a screen whose slides and fades have ended.
 constexpr double kSpinningShare = 0.3;
@@ -47,6 +49,11 @@ constexpr Rect kReels{manifest::kReelArea.left, manifest::kReelArea.top + 30, ma
                       manifest::kReelArea.bottom - 10};
 constexpr Rect kWinReadout = manifest::kReadouts[1].rect;
 constexpr Rect kCreditsReadout = manifest::kReadouts[2].rect;
+
+bool ReadoutChanged(Picture const& a, Picture const& b, Rect const& readout)
+{
+    return ChangedShare(a, b, readout) > kReadoutChangedShare;
+}
 
 Rect StripButton(char const* name)
 {
@@ -218,7 +225,7 @@ Walk::SpinEnd Walk::Spin(int number)
     bool bonus = false;
     mWatcher.WaitFor(name + " starts", [&](Picture const& frame) {
         bonus = mScreens.ShowsBonus(frame);
-        if (bonus || Distance(frame, before, kCreditsReadout) >= kReadoutChanged)
+        if (bonus || ReadoutChanged(frame, before, kCreditsReadout))
             return true;
         if (winShown)
             return ShowsZeroWin(frame);
@@ -254,7 +261,7 @@ Walk::SpinEnd Walk::Spin(int number)
 
 bool Walk::ShowsZeroWin(Picture const& frame) const
 {
-    return Distance(frame, mZeroWin, kWinReadout) < kReadoutChanged;
+    return !ReadoutChanged(frame, mZeroWin, kWinReadout);
 }
 
 void Walk::LeaveBonus(std::string const& step)
@@ -338,6 +345,11 @@ Picture Walk::CreditsReadout()
     return Crop(mWatcher.Frame(), kCreditsReadout);
 }
 
+bool Walk::ReadoutsDiffer(Picture const& a, Picture const& b)
+{
+    return ReadoutChanged(a, b, Rect{0, 0, a.width, a.height});
+}
+
 void Walk::QuitQuestionShows()
 {
     mWindow.Click(Centre(StripButton("quitButton")));
@@ -384,5 +396,5 @@ bool Walk::HighScoresFilled()
     const double rows = Distance(table, kFirstScoreRow, table, kLastScoreRowAt);
     mWindow.Click(Centre(manifest::kHighScoresExit));
     MenuShows();
-    return rows >= kReadoutChanged;
+    return rows >= kRowsDiffer;
 }

@@ -37,6 +37,8 @@ public:
     bool HighScoresFilled();
     // The credits read-out of the game screen now, to compare with another start's.
     Picture CreditsReadout();
+    // Two read-outs taken alike show different figures: one changed glyph is enough.
+    static bool ReadoutsDiffer(Picture const& a, Picture const& b);
 
 private:
     Picture GameScreenShows(std::string const& step);
