@@ -69,15 +69,6 @@ void SetCombineColor(GLint function)
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, function);
 }
 
-// Normal blending of an opaque colour over anything writes the colour itself, so blending can be left off.
-bool AllOpaque(std::vector<unsigned char> const& colors)
-{
-    for (size_t i = 3; i < colors.size(); i += 4)
-        if (colors[i] != 255)
-            return false;
-    return true;
-}
-
 // What a draw into the frame reads of the handler's state, as plain words.
 struct TDrawState {
     int32_t viewport[4], display[4], clip[4];
@@ -284,6 +275,19 @@ void TGLDisplayHandler::SetClipRectangle(TURect const& rect)
 {
     mProjectionDirty = true;
     mClipRect = rect;
+    LoadScissor();
+}
+
+// Held draws issued at the end of a frame are clipped to the part of it they can change as well.
+void TGLDisplayHandler::LoadScissor()
+{
+    TURect rect = mClipRect;
+    if (mIssuingHeld) {
+        rect.left = std::max(rect.left, mIssueLimit.left);
+        rect.top = std::max(rect.top, mIssueLimit.top);
+        rect.right = std::min(rect.right, mIssueLimit.right);
+        rect.bottom = std::min(rect.bottom, mIssueLimit.bottom);
+    }
     int w = std::max(0, rect.right - rect.left), h = std::max(0, rect.bottom - rect.top);
     int y = mRenderTarget ? mDisplay.height - TargetHeight() + rect.top : mDisplay.height - rect.bottom;
     glScissor(rect.left, y, w, h);
@@ -363,6 +367,7 @@ void TGLDisplayHandler::SetMaterial(TMaterial* material)
 
 void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool, bool, bool, bool)
 {
+    IssueHeldDraws();
     if (!GLFrameExists() || mDisplay.width != int(width) || mDisplay.height != int(height))
         GLFrameCreate(int(width), int(height));
     GLFrameBind();
@@ -403,8 +408,11 @@ void TGLDisplayHandler::ClearDepth()
 // The frame object keeps its pixels between frames, so it already holds what the front buffer shows.
 bool TGLDisplayHandler::BeginDraw(bool)
 {
+    IssueHeldDraws();
     GLFrameBind();
     ClearDepth();
+    GLSignatureRemember();
+    mHolding = true;
     return true;
 }
 
@@ -412,7 +420,9 @@ void TGLDisplayHandler::EndDraw(bool present)
 {
     if (present)
         DrawCursor();
-    else
+    if (mHolding)
+        IssueHeld(GLSignatureChangedSinceRemembered(DisplayRect()));
+    if (!present)
         glFlush();
 }
 
@@ -445,6 +455,7 @@ void TGLDisplayHandler::End2d()
 
 bool TGLDisplayHandler::Begin3d()
 {
+    IssueHeldDraws();
     m3dMatrices = true;
     mBlendMode = TRenderer::kBlendNormal;
     mFilteringMode = TRenderer::kFilterLinear;
@@ -688,11 +699,51 @@ bool TGLDisplayHandler::CoversFrame(TRenderer::EDrawType type, TVertexSet const&
 void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
                              int count)
 {
+    if (mHolding && !CanHold(set))
+        IssueHeldDraws();
+    SignVertices(type, set, indices, count, Overwrites(type, set));
+    if (mHolding)
+        Hold(type, set, indices, count);
+    else
+        IssueDraw(type, set, indices, count);
+}
+
+bool TGLDisplayHandler::Textured(TRenderer::EDrawType type) const
+{
+    return type != TRenderer::kDrawPointList && type != TRenderer::kDrawLines && type != TRenderer::kDrawLineStrip &&
+           mSurface;
+}
+
+// Normal blending of opaque colours over an opaque picture writes the picture's colours themselves, so
+// blending can be left off.
+bool TGLDisplayHandler::OpaqueOverNormalBlend(TVertexSet const& set) const
+{
+    if (InCoverageTarget() || mBlendMode != TRenderer::kBlendNormal || !mSurface->Has(TTextureData::kOpaque))
+        return false;
+    auto const* base = static_cast<unsigned char const*>(set.GetVertices());
+    for (uint32_t i = 0; i < set.GetCount(); ++i) {
+        TColor32 color;
+        std::memcpy(&color, base + 32 * size_t(i) + 16, sizeof color);
+        if (color.Alpha() != 255)
+            return false;
+    }
+    return true;
+}
+
+// Whether the draw writes its own colours whatever the frame held under it.
+bool TGLDisplayHandler::Overwrites(TRenderer::EDrawType type, TVertexSet const& set) const
+{
+    if (set.GetType() == TVertexSet::kLit || InCoverageTarget())
+        return false;
+    return mBlendMode == TRenderer::kBlendOpaque || (Textured(type) && OpaqueOverNormalBlend(set));
+}
+
+void TGLDisplayHandler::IssueDraw(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
+                                  int count)
+{
     ApplyBlendMode();
     bool coverage = InCoverageTarget();
-    bool textured = type != TRenderer::kDrawPointList && type != TRenderer::kDrawLines &&
-                    type != TRenderer::kDrawLineStrip && mSurface;
-    bool overwrites = mBlendMode == TRenderer::kBlendOpaque && !coverage;
+    bool textured = Textured(type);
     if (textured) {
         TGLTextureData* surface = GLData(mSurface);
         glEnable(GL_TEXTURE_2D);
@@ -709,7 +760,8 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     uint32_t vertexType = set.GetType();
-    if (mProjectionDirty && vertexType != TVertexSet::kPreScaledTransformedLit && TRenderer::GetInstance()->In2d())
+    bool in2d = mIssuingHeld || TRenderer::GetInstance()->In2d();
+    if (mProjectionDirty && vertexType != TVertexSet::kPreScaledTransformedLit && in2d)
         ApplyOrthogonalProjection();
     auto const* base = static_cast<unsigned char const*>(set.GetVertices());
     glVertexPointer(3, GL_FLOAT, 32, base);
@@ -726,7 +778,6 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
         ApplyLighting();
         if (indices)
             glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-        SignVertices(type, set, indices, count, false);
         issue();
         glDisableClientState(GL_NORMAL_ARRAY);
     } else if (vertexType <= TVertexSet::kPreScaledTransformedLit) {
@@ -734,12 +785,8 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColorArray.data());
         glDisable(GL_LIGHTING);
-        if (textured && !coverage && mBlendMode == TRenderer::kBlendNormal && mSurface->Has(TTextureData::kOpaque) &&
-            AllOpaque(mColorArray)) {
+        if (textured && OpaqueOverNormalBlend(set))
             glDisable(GL_BLEND);
-            overwrites = true;
-        }
-        SignVertices(type, set, indices, count, overwrites);
         if (vertexType == TVertexSet::kColored)
             issue();
         else
@@ -830,6 +877,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
         ClearRect(TRect(left, top, right, bottom), color);
         return;
     }
+    IssueHeldDraws();
     bool coverage = InCoverageTarget();
     TRenderer::EBlendMode savedBlend = mBlendMode;
     if (coverage) {
@@ -882,8 +930,20 @@ void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
         return;
     SignDraw("clear", area, area == DisplayRect() && GLFrameIsDrawTarget());
     GLSignatureAdd(&color, sizeof color);
+    if (mHolding && GLFrameIsDrawTarget())
+        HoldClear(area, color);
+    else
+        IssueClear(area, color);
+}
+
+void TGLDisplayHandler::IssueClear(TRect const& area, TColor const& color)
+{
+    TRect cleared = mIssuingHeld ? Intersection(area, mIssueLimit) : area;
+    if (cleared.right <= cleared.left || cleared.bottom <= cleared.top)
+        return;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
-    glScissor(area.left, mDisplay.height - area.bottom, area.right - area.left, area.bottom - area.top);
+    glScissor(cleared.left, mDisplay.height - cleared.bottom, cleared.right - cleared.left,
+              cleared.bottom - cleared.top);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glPopAttrib();
@@ -893,6 +953,7 @@ bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRe
 {
     if (!texture)
         return false;
+    IssueHeldDraws();
     mRenderTarget = texture;
     mRenderTargetMode = mode;
     PushViewport(0, 0, texture->GetWidth(), texture->GetHeight());

@@ -32,6 +32,27 @@ struct TLight {
     float unused[6] = {};
 };
 
+// A draw into the frame held back until the frame ends, with the handler state it reads; or a clear.
+struct THeldDraw {
+    TGLViewport viewport;
+    TURect clip;
+    TRenderer::EBlendMode blend = TRenderer::kBlendNormal;
+    TRenderer::EFilteringMode filtering = TRenderer::kFilterLinear;
+    uint32_t wrapS = 0, wrapT = 0;
+    TMat4 worldView;
+    TTextureData* surface = nullptr;
+    TRenderer::EDrawType type = TRenderer::kDrawTriangles;
+    uint32_t vertexType = 0;
+    size_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    size_t firstIndex = 0;
+    int indexCount = 0;
+    bool indexed = false;
+    bool clear = false;
+    TRect area;
+    TColor color;
+};
+
 class TGLDisplayHandler : public TDisplayHandler {
 public:
     static TGLDisplayHandler* CreateInstance();
@@ -98,6 +119,9 @@ public:
     void SignDraw(char const* kind, TRect const& area, bool covers) const;
     // The whole frame, for draws whose reach is not followed.
     TRect FrameArea() const { return DisplayRect(); }
+    // Issues the draws held back since the frame began, whole; the rest of the frame is drawn as it
+    // comes. Work that reads the frame, or changes a texture or buffer a held draw uses, calls it first.
+    static void IssueHeldDraws();
 
 private:
     TGLDisplayHandler();
@@ -107,6 +131,17 @@ private:
     void ApplyLighting();
     void ClearDepth();
     void Draw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void IssueDraw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    bool Overwrites(TRenderer::EDrawType type, TVertexSet const& vertices) const;
+    bool Textured(TRenderer::EDrawType type) const;
+    bool OpaqueOverNormalBlend(TVertexSet const& vertices) const;
+    bool CanHold(TVertexSet const& vertices) const;
+    void Hold(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void HoldClear(TRect const& area, TColor const& color);
+    void IssueHeld(TRect const& limit);
+    void IssueHeldDraw(THeldDraw const& draw);
+    void IssueClear(TRect const& area, TColor const& color);
+    void LoadScissor();
     void SignVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
                       bool overwrites) const;
     void SignLighting() const;
@@ -154,6 +189,15 @@ private:
     bool mDepthDirty = false;
     std::vector<unsigned char> mColorArray;
     unsigned mWhiteTexture = 0;
+    // Draws into the frame between BeginDraw and EndDraw are held, with the state they read, until the
+    // frame ends and the part of it they can change is known; they are then issued clipped to it.
+    bool mHolding = false;
+    bool mIssuingHeld = false;
+    TRect mIssueLimit;
+    std::vector<THeldDraw> mHeld;
+    std::vector<TTransformedLitVert> mHeldVertices;
+    std::vector<TPreScaledTransformedLitVert> mHeldPreScaled;
+    std::vector<unsigned short> mHeldIndices;
 };
 
 // count colours stride bytes apart (rounded down to a multiple of 4) as red, green, blue, alpha bytes;

@@ -1,5 +1,6 @@
 // The frame's signature: the draws since the last cover of the whole frame, each hashed with the count
-// of texture changes made before it, and the draws of the frame the window shows, to compare.
+// of texture changes made before it, and the draws of the frame the window shows and of the frame the
+// buffer held when the drawing began, to compare.
 #include "gl/glframesignature.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct TShown {
 
 TFrame sFrame;
 TShown sShown;
+TFrame sRemembered;
 uint64_t sTextureChanges = 0;
 
 // 64-bit FNV-1a.
@@ -60,10 +62,23 @@ TRect Reach(std::vector<TDraw> const& draws, size_t first, size_t end)
     return reach;
 }
 
+// Two lists of one length differ only where a draw of either that is not the same at its place can reach:
+// elsewhere the same draws touch each pixel in the same order.
+TRect PlaceByPlaceDifference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
+{
+    TRect reach;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (shown[i].hash != drawn[i].hash)
+            reach = Union(reach, Union(shown[i].area, drawn[i].area));
+    return reach;
+}
+
 // The draws both lists begin and end with give the same pixels in both frames wherever the draws between
 // cannot reach; the draws between, of either list, bound what differs.
 TRect Difference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
 {
+    if (shown.size() == drawn.size())
+        return PlaceByPlaceDifference(shown, drawn);
     size_t common = std::min(shown.size(), drawn.size());
     size_t head = 0;
     while (head < common && shown[head].hash == drawn[head].hash)
@@ -104,6 +119,19 @@ void GLSignatureAdd(void const* bytes, size_t size)
 void GLSignatureTexturesChanged()
 {
     ++sTextureChanges;
+}
+
+void GLSignatureRemember()
+{
+    sRemembered = sFrame;
+}
+
+TRect GLSignatureChangedSinceRemembered(TRect const& frame)
+{
+    TRect changed = frame;
+    if (!sRemembered.overflowed && !sFrame.overflowed)
+        changed.Intersect(Difference(sRemembered.draws, sFrame.draws), frame);
+    return changed;
 }
 
 void GLSignatureWindowLost()

@@ -14,6 +14,11 @@ void GLSignatureDraw(TRect const& area, bool covers);
 void GLSignatureAdd(void const* bytes, size_t size);
 // A texture's pixels changed: draws from here on differ from the same draws before.
 void GLSignatureTexturesChanged();
+// The draws so far are what the frame buffer holds now: draws held back from here on are compared with them.
+void GLSignatureRemember();
+// The part of the frame (frame pixels) where the draws since the last GLSignatureRemember can change
+// what the buffer held then: empty when none, the whole frame when that is not known.
+TRect GLSignatureChangedSinceRemembered(TRect const& frame);
 // The window lost what it showed (exposed, resized, made anew), so the next frame is presented whole.
 void GLSignatureWindowLost();
 // The part of the frame (frame pixels) that can differ from what the window shows with this letterbox:

@@ -34,6 +34,13 @@ unsigned Quantize(unsigned n)
     return p;
 }
 
+// Held draws read the textures as they are now, so they are issued before any texture changes.
+void TexturesChanging()
+{
+    TGLDisplayHandler::IssueHeldDraws();
+    GLSignatureTexturesChanged();
+}
+
 void ResetUnpack()
 {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -73,8 +80,10 @@ void EndScratchDrawing()
 
 TGLTextureData::~TGLTextureData()
 {
-    if (mTexture != ~0u)
-        glDeleteTextures(1, &mTexture);
+    if (mTexture == ~0u)
+        return;
+    TGLDisplayHandler::IssueHeldDraws();
+    glDeleteTextures(1, &mTexture);
 }
 
 TColor32* TGLTextureData::Pixels() const
@@ -86,7 +95,7 @@ TColor32* TGLTextureData::Pixels() const
 
 bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     Set(kOpaque, false);
     mLevel = 0;
     unsigned displayWidth = 0;
@@ -130,7 +139,7 @@ bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
 // The buffer holds at least surface-width x surface-height pixels, rows width apart.
 bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor32* pixels)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     Set(kOpaque, false);
     if (Has(kInMemory)) {
         for (unsigned y = 0; y < imageHeight; ++y)
@@ -157,7 +166,7 @@ bool TGLTextureData::FillSurface(unsigned int width, unsigned int height, TColor
 // The scratch buffer is cleared without the scissor, so the whole surface region is zero.
 void TGLTextureData::Clear()
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     Set(kOpaque, false);
     if (Has(kInMemory)) {
         std::fill(mMemoryPixels.begin(), mMemoryPixels.end(), TColor32());
@@ -174,7 +183,7 @@ void TGLTextureData::Clear()
 
 bool TGLTextureData::Lock(TColor32** pixels, unsigned int* pitch)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     Set(kOpaque, false);
     if (!pixels || !pitch)
         return false;
@@ -206,7 +215,7 @@ void TGLTextureData::SetImageAlpha(unsigned char alpha)
 
 void TGLTextureData::Unlock()
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     if (!Has(kAlpha))
         SetImageAlpha(255);
     if (Has(kInMemory) || mLockBuffer.empty())
@@ -251,10 +260,12 @@ void TGLTextureData::ProcessColor()
 void TGLTextureData::CopyPixels(int x, int y, TRect const* source, std::shared_ptr<TTexture> dest)
 {
     TRect r = source ? *source : TRect(0, 0, int32_t(imageWidth), int32_t(imageHeight));
-    if (dest)
+    if (dest) {
+        TGLDisplayHandler::IssueHeldDraws();
         glDisable(GL_SCISSOR_TEST);
-    else
+    } else {
         glEnable(GL_SCISSOR_TEST);
+    }
     TGLDisplayHandler* handler = Handler();
     TRenderer::EBlendMode blend = handler->GetBlendMode();
     handler->SetBlendMode(TRenderer::kBlendOpaque);
@@ -314,7 +325,7 @@ void TGLTextureData::Draw(int x, int y, TRect const* source, bool flip)
 
 void TGLTextureData::DrawVV(int x, int y, TRect const& source, TGLTextureData* dest)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     GLScratchDraw();
     Draw(0, 0, &source, false);
     GLScratchRead();
@@ -326,7 +337,7 @@ void TGLTextureData::DrawVV(int x, int y, TRect const& source, TGLTextureData* d
 
 void TGLTextureData::DrawSV(int x, int y, TRect const& source, TGLTextureData* dest)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     TRect d;
     d.Intersect(TRect(x, y, x + source.right - source.left, y + source.bottom - source.top),
                 TRect(0, 0, int32_t(dest->imageWidth), int32_t(dest->imageHeight)));
@@ -345,6 +356,7 @@ void TGLTextureData::DrawSV(int x, int y, TRect const& source, TGLTextureData* d
 
 void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
 {
+    TGLDisplayHandler::IssueHeldDraws();
     TGLDisplayHandler* handler = Handler();
     glRasterPos2i(x - source.left, y - source.top);
     int left, top, right, bottom;
@@ -368,7 +380,7 @@ void TGLTextureData::DrawSFB(int x, int y, TRect const& source)
 // colour's alpha is stored as given.
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color)
 {
-    GLSignatureTexturesChanged();
+    TexturesChanging();
     Set(kOpaque, false);
     TColor c = color;
     if (!Has(kAlpha))

@@ -50,6 +50,7 @@ void FillPendingCapture()
     std::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
     if (!capture)
         return;
+    TGLDisplayHandler::IssueHeldDraws();
     GLFrameSave();
     if (renderer->BeginRenderTarget(capture, TRenderer::kMergeOpaque))
         renderer->EndRenderTarget();

@@ -44,15 +44,6 @@ void DrawPicture(std::shared_ptr<TTexture> const& picture, float left, float top
     renderer->SetTexture(nullptr);
 }
 
-void Repaint(TTexture& picture, uint32_t word)
-{
-    TColor32* pixels = nullptr;
-    unsigned pitch = 0;
-    ASSERT_TRUE(picture.Lock(&pixels, &pitch));
-    pixels[0] = TColor32(word);
-    picture.Unlock();
-}
-
 struct TFrame {
     std::function<void()> draw;
     bool presented;

@@ -53,6 +53,15 @@ std::shared_ptr<TTexture> GLTest::MakeTexture(int width, int height, bool alpha,
     return texture;
 }
 
+void GLTest::Repaint(TTexture& picture, uint32_t word)
+{
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    ASSERT_TRUE(picture.Lock(&pixels, &pitch));
+    pixels[0] = TColor32(word);
+    picture.Unlock();
+}
+
 void GLTest::DrawQuad(float left, float top, float right, float bottom, TColor32 color, bool indexed)
 {
     TTransformedLitVert v[4];

@@ -27,6 +27,8 @@ protected:
     // The texture's pixel as stored (its lock view).
     static TRgba TexturePixel(TTexture& texture, int x, int y);
     static std::shared_ptr<TTexture> MakeTexture(int width, int height, bool alpha, uint32_t (*color)(int x, int y));
+    // Gives the texture's first pixel a new colour (0xAARRGGBB).
+    static void Repaint(TTexture& picture, uint32_t word);
     // An untextured quad of type-2 vertices (viewport-relative) in one colour.
     static void DrawQuad(float left, float top, float right, float bottom, TColor32 color, bool indexed = false);
 

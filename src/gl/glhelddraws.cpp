@@ -1,0 +1,138 @@
+// Draws held back until the frame ends: the frame buffer keeps the last frame's pixels, so only the part
+// of it that the frame's draws can change is drawn again, each held draw issued clipped to that part.
+#include "gl/gldisplayhandler.h"
+
+#include "gl/glframe.h"
+#include "gl/glfunctions.h"
+
+#include <algorithm>
+
+void TGLDisplayHandler::IssueHeldDraws()
+{
+    if (mTheHandler && mTheHandler->mHolding)
+        mTheHandler->IssueHeld(mTheHandler->DisplayRect());
+}
+
+// Flat 2-D draws into the frame read only the state a held draw keeps; anything else is drawn at once.
+bool TGLDisplayHandler::CanHold(TVertexSet const& set) const
+{
+    uint32_t type = set.GetType();
+    bool flat = type == TVertexSet::kTransformedLit || type == TVertexSet::kPreScaledTransformedLit;
+    return flat && !mRenderTarget && GLFrameIsDrawTarget() && !m3dMatrices && !mDepthTest &&
+           TRenderer::GetInstance()->In2d() && glIsEnabled(GL_SCISSOR_TEST) && !glIsEnabled(GL_DEPTH_TEST) &&
+           !glIsEnabled(GL_CULL_FACE);
+}
+
+void TGLDisplayHandler::Hold(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
+                             int count)
+{
+    THeldDraw draw;
+    draw.viewport = mViewport;
+    draw.clip = mClipRect;
+    draw.blend = mBlendMode;
+    draw.filtering = mFilteringMode;
+    draw.wrapS = mWrapS;
+    draw.wrapT = mWrapT;
+    draw.worldView = mWorldView;
+    draw.surface = mSurface;
+    draw.type = type;
+    draw.vertexType = set.GetType();
+    draw.vertexCount = set.GetCount();
+    if (draw.vertexType == TVertexSet::kPreScaledTransformedLit) {
+        auto const* first = static_cast<TPreScaledTransformedLitVert const*>(set.GetVertices());
+        draw.firstVertex = mHeldPreScaled.size();
+        mHeldPreScaled.insert(mHeldPreScaled.end(), first, first + set.GetCount());
+    } else {
+        auto const* first = static_cast<TTransformedLitVert const*>(set.GetVertices());
+        draw.firstVertex = mHeldVertices.size();
+        mHeldVertices.insert(mHeldVertices.end(), first, first + set.GetCount());
+    }
+    draw.indexed = indices != nullptr;
+    if (indices) {
+        draw.firstIndex = mHeldIndices.size();
+        draw.indexCount = count;
+        mHeldIndices.insert(mHeldIndices.end(), indices, indices + count);
+    }
+    mHeld.push_back(draw);
+}
+
+void TGLDisplayHandler::HoldClear(TRect const& area, TColor const& color)
+{
+    THeldDraw clear;
+    clear.clear = true;
+    clear.area = area;
+    clear.color = color;
+    mHeld.push_back(clear);
+}
+
+// The held draws in their order, each with its own state, clipped to limit; the handler's state and GL's
+// are as they were before.
+void TGLDisplayHandler::IssueHeld(TRect const& limit)
+{
+    mHolding = false;
+    if (mHeld.empty())
+        return;
+    if (limit.right > limit.left && limit.bottom > limit.top) {
+        std::vector<TGLViewport> viewports = mViewportStack;
+        TGLViewport viewport = mViewport;
+        TURect clip = mClipRect;
+        TRenderer::EBlendMode blend = mBlendMode;
+        TRenderer::EFilteringMode filtering = mFilteringMode;
+        uint32_t wrapS = mWrapS, wrapT = mWrapT;
+        TMat4 worldView = mWorldView;
+        TTextureData* surface = mSurface;
+        bool projectionDirty = mProjectionDirty;
+        glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        mIssuingHeld = true;
+        mIssueLimit = limit;
+        for (THeldDraw const& draw : mHeld)
+            draw.clear ? IssueClear(draw.area, draw.color) : IssueHeldDraw(draw);
+        mIssuingHeld = false;
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        mViewportStack = std::move(viewports);
+        mViewport = viewport;
+        mClipRect = clip;
+        mBlendMode = blend;
+        mFilteringMode = filtering;
+        mWrapS = wrapS;
+        mWrapT = wrapT;
+        mWorldView = worldView;
+        mSurface = surface;
+        mProjectionDirty = projectionDirty;
+    }
+    mHeld.clear();
+    mHeldVertices.clear();
+    mHeldPreScaled.clear();
+    mHeldIndices.clear();
+}
+
+void TGLDisplayHandler::IssueHeldDraw(THeldDraw const& draw)
+{
+    TGLViewport const& v = draw.viewport;
+    SetViewport(v.x, v.y, v.x + v.width, v.y + v.height);
+    SetClipRectangle(draw.clip);
+    mBlendMode = draw.blend;
+    mFilteringMode = draw.filtering;
+    mWrapS = draw.wrapS;
+    mWrapT = draw.wrapT;
+    mWorldView = draw.worldView;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(mWorldView.data());
+    mSurface = draw.surface;
+    unsigned short const* indices = draw.indexed ? mHeldIndices.data() + draw.firstIndex : nullptr;
+    if (draw.vertexType == TVertexSet::kPreScaledTransformedLit) {
+        TVertexSet set(mHeldPreScaled.data() + draw.firstVertex, draw.vertexCount);
+        IssueDraw(draw.type, set, indices, draw.indexCount);
+    } else {
+        TVertexSet set(mHeldVertices.data() + draw.firstVertex, draw.vertexCount);
+        IssueDraw(draw.type, set, indices, draw.indexCount);
+    }
+}
