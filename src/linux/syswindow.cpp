@@ -87,14 +87,18 @@ bool HasWindowManager(Display* display)
     return status == Success && count == 1;
 }
 
-// Without a window manager nobody acts on SDL's full-screen request, so the window is
-// placed over the whole display, or back at its windowed size in the middle, by hand.
-void PlaceWithoutWindowManager(bool fullscreen)
+// Without a window manager nobody acts on SDL's full-screen request, and SDL waits a tenth of a
+// second for the window to change after each one; the window is placed over the whole display, or
+// back at its windowed size in the middle, by hand instead.
+void PlaceWindow(bool fullscreen)
 {
     TX11Window x11;
     SDL_Rect display;
-    if (!X11Window(&x11) || HasWindowManager(x11.display)
-        || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sWindow)), &display) != 0)
+    if (!X11Window(&x11) || HasWindowManager(x11.display)) {
+        SDL_SetWindowFullscreen(sWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sWindow)), &display) != 0)
         return;
     SDL_Rect place = display;
     if (!fullscreen) {
@@ -141,9 +145,8 @@ bool CreateWindow(int width, int height, char const* title, bool fullscreen)
         return false;
     }
     RequestContext();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made hidden and shown once placed: a window manager then maps it full screen at once.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     sWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sWindow) {
         WriteDbg("window creation failed: %s", SDL_GetError());
@@ -164,7 +167,8 @@ bool CreateWindow(int width, int height, char const* title, bool fullscreen)
     sWindowedWidth = width;
     sWindowedHeight = height;
     if (fullscreen)
-        PlaceWithoutWindowManager(true);
+        PlaceWindow(true);
+    SDL_ShowWindow(sWindow);
     RefreshSize();
     return true;
 }
@@ -233,8 +237,7 @@ void SysWindowSetFullscreen(bool on)
 {
     if (!sWindow)
         return;
-    SDL_SetWindowFullscreen(sWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    PlaceWithoutWindowManager(on);
+    PlaceWindow(on);
     RefreshSize();
 }
 
