@@ -49,6 +49,7 @@ struct THeldDraw {
     int indexCount = 0;
     bool indexed = false;
     bool clear = false;
+    // The frame pixels the draw or clear can change.
     TRect area;
     TColor color;
 };
@@ -138,7 +139,7 @@ private:
     bool CanHold(TVertexSet const& vertices) const;
     void Hold(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
     void HoldClear(TRect const& area, TColor const& color);
-    void IssueHeld(TRect const& limit);
+    void IssueHeld(std::vector<TRect> const& parts);
     void IssueHeldDraw(THeldDraw const& draw);
     void IssueClear(TRect const& area, TColor const& color);
     void LoadScissor();

@@ -207,7 +207,7 @@ void ClearBars(int windowWidth, int windowHeight, int left, int bottom, int widt
 
 // The window pixels that a blit of the frame into the box takes from the damaged frame pixels, with a
 // margin of the linear filter's reach, within the box.
-TGLPresent WindowPart(TRect const& damage, int left, int top, int width, int height)
+TRect WindowPart(TRect const& damage, int left, int top, int width, int height)
 {
     double sx = double(width) / sWidth, sy = double(height) / sHeight;
     int marginX = int(std::ceil(sx)) + 1, marginY = int(std::ceil(sy)) + 1;
@@ -215,7 +215,7 @@ TGLPresent WindowPart(TRect const& damage, int left, int top, int width, int hei
     int y0 = std::max(top, top + int(std::floor(damage.top * sy)) - marginY);
     int x1 = std::min(left + width, left + int(std::ceil(damage.right * sx)) + marginX);
     int y1 = std::min(top + height, top + int(std::ceil(damage.bottom * sy)) + marginY);
-    return TGLPresent{TGLPresent::kPart, x0, y0, x1 - x0, y1 - y0};
+    return TRect(x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -227,13 +227,20 @@ TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, 
         return TGLPresent{};
     int const letterbox[6] = {windowWidth, windowHeight, left, top, width, height};
     TRect frame(0, 0, sWidth, sHeight);
-    TRect damage = GLSignatureDamage(letterbox, frame);
-    if (damage.right <= damage.left || damage.bottom <= damage.top)
+    std::vector<TRect> damage = GLSignatureDamage(letterbox, frame);
+    if (damage.empty())
         return TGLPresent{};
-    bool whole = !parts || damage == frame;
-    TGLPresent done = whole ? TGLPresent{TGLPresent::kWhole, 0, 0, windowWidth, windowHeight}
-                            : WindowPart(damage, left, top, width, height);
+    bool whole = !parts || (damage.size() == 1 && damage[0] == frame);
+    TGLPresent done{whole ? TGLPresent::kWhole : TGLPresent::kPart, {}};
+    if (!whole)
+        for (TRect const& part : damage)
+            done.parts.push_back(WindowPart(part, left, top, width, height));
     int bottom = windowHeight - top - height;
+    GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
+    auto blit = [&] {
+        f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
+                           filter);
+    };
     f->BindFramebuffer(GL_READ_FRAMEBUFFER, sFrame.framebuffer);
     f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
@@ -241,12 +248,12 @@ TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, 
     if (whole) {
         ClearBars(windowWidth, windowHeight, left, bottom, width, height);
         glDisable(GL_SCISSOR_TEST);
-    } else {
-        glScissor(done.left, windowHeight - done.top - done.height, done.width, done.height);
+        blit();
     }
-    GLenum filter = width == sWidth && height == sHeight ? GL_NEAREST : GL_LINEAR;
-    f->BlitFramebuffer(0, 0, sWidth, sHeight, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
-                       filter);
+    for (TRect const& part : done.parts) {
+        glScissor(part.left, windowHeight - part.bottom, part.right - part.left, part.bottom - part.top);
+        blit();
+    }
     glPopAttrib();
     GLFrameBind();
     return done;

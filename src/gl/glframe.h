@@ -1,6 +1,10 @@
 // The off-screen frame every draw goes to, the scratch buffer of the copies, and presenting to the window.
 #pragma once
 
+#include <vector>
+
+#include "core/rect.h"
+
 // Makes the frame (width x height, colour and depth) and the scratch buffer (at least 1024 x 1024) for
 // the current context and binds the frame; false when the context cannot hold them.
 bool GLFrameCreate(int width, int height);
@@ -24,15 +28,15 @@ void GLScratchSize(int* width, int* height);
 void GLFrameSave();
 void GLFrameRestore();
 
-// What a present put into the window's back buffer: nothing, or the part of it or the whole window to show
-// (window pixels, top-left origin).
+// What a present put into the window's back buffer: nothing, parts of it, or the whole window to show.
 struct TGLPresent {
     enum EKind { kNothing, kPart, kWhole } kind = kNothing;
-    int left = 0, top = 0, width = 0, height = 0;
+    // The parts to show, for kPart (window pixels, top-left origin).
+    std::vector<TRect> parts;
 };
 
 // Scales the frame into the rectangle (window pixels, top-left origin) with one blit and clears the bars
 // around it black; the frame stays bound. Nothing is done when the window already shows this frame in this
-// rectangle. Where the window can show a part of the back buffer (parts), only the part of the window that
-// the frame's changes reach is blitted.
+// rectangle. Where the window can show parts of the back buffer (parts), only the parts of the window that
+// the frame's changes reach are blitted.
 TGLPresent GLFramePresent(int windowWidth, int windowHeight, int left, int top, int width, int height, bool parts);

@@ -13,6 +13,8 @@ namespace {
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 // A frame drawn on for ever without a cover stops keeping its draws and presents whole.
 constexpr size_t kMostDraws = 100000;
+// The changed parts of a frame are kept apart up to this many; past it the two that lie closest merge.
+constexpr size_t kMostParts = 8;
 
 struct TDraw {
     uint64_t hash;
@@ -54,6 +56,55 @@ TRect Union(TRect const& a, TRect const& b)
                  std::max(a.bottom, b.bottom));
 }
 
+bool IsEmpty(TRect const& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+int64_t Area(TRect const& r)
+{
+    return IsEmpty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top);
+}
+
+// Adds a part, merged with every part it overlaps, so that no pixel lies in two parts.
+void AddPart(std::vector<TRect>* parts, TRect part)
+{
+    if (IsEmpty(part))
+        return;
+    for (size_t i = 0; i < parts->size();) {
+        if ((*parts)[i].Overlaps(part)) {
+            part = Union(part, (*parts)[i]);
+            parts->erase(parts->begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    parts->push_back(part);
+}
+
+// Merges the two parts whose bounds add the least area to theirs.
+void MergeClosestParts(std::vector<TRect>* parts)
+{
+    size_t first = 0, second = 1;
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < parts->size(); ++i)
+        for (size_t j = i + 1; j < parts->size(); ++j) {
+            TRect const& a = (*parts)[i];
+            TRect const& b = (*parts)[j];
+            int64_t added = Area(Union(a, b)) - Area(a) - Area(b);
+            if (added < least) {
+                least = added;
+                first = i;
+                second = j;
+            }
+        }
+    TRect merged = Union((*parts)[first], (*parts)[second]);
+    parts->erase(parts->begin() + std::ptrdiff_t(second));
+    parts->erase(parts->begin() + std::ptrdiff_t(first));
+    AddPart(parts, merged);
+}
+
 TRect Reach(std::vector<TDraw> const& draws, size_t first, size_t end)
 {
     TRect reach;
@@ -64,21 +115,23 @@ TRect Reach(std::vector<TDraw> const& draws, size_t first, size_t end)
 
 // Two lists of one length differ only where a draw of either that is not the same at its place can reach:
 // elsewhere the same draws touch each pixel in the same order.
-TRect PlaceByPlaceDifference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
+std::vector<TRect> PlaceByPlaceDifference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
 {
-    TRect reach;
+    std::vector<TRect> parts;
     for (size_t i = 0; i < drawn.size(); ++i)
-        if (shown[i].hash != drawn[i].hash)
-            reach = Union(reach, Union(shown[i].area, drawn[i].area));
-    return reach;
+        if (shown[i].hash != drawn[i].hash) {
+            AddPart(&parts, shown[i].area);
+            AddPart(&parts, drawn[i].area);
+            while (parts.size() > kMostParts)
+                MergeClosestParts(&parts);
+        }
+    return parts;
 }
 
 // The draws both lists begin and end with give the same pixels in both frames wherever the draws between
 // cannot reach; the draws between, of either list, bound what differs.
-TRect Difference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
+TRect HeadAndTailDifference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
 {
-    if (shown.size() == drawn.size())
-        return PlaceByPlaceDifference(shown, drawn);
     size_t common = std::min(shown.size(), drawn.size());
     size_t head = 0;
     while (head < common && shown[head].hash == drawn[head].hash)
@@ -87,6 +140,24 @@ TRect Difference(std::vector<TDraw> const& shown, std::vector<TDraw> const& draw
     while (tail < common - head && shown[shown.size() - 1 - tail].hash == drawn[drawn.size() - 1 - tail].hash)
         ++tail;
     return Union(Reach(shown, head, shown.size() - tail), Reach(drawn, head, drawn.size() - tail));
+}
+
+// The parts of the frame, none overlapping another, outside which the two lists give the same pixels.
+std::vector<TRect> Difference(std::vector<TDraw> const& shown, std::vector<TDraw> const& drawn)
+{
+    if (shown.size() == drawn.size())
+        return PlaceByPlaceDifference(shown, drawn);
+    std::vector<TRect> parts;
+    AddPart(&parts, HeadAndTailDifference(shown, drawn));
+    return parts;
+}
+
+std::vector<TRect> Within(std::vector<TRect> parts, TRect const& frame)
+{
+    for (TRect& part : parts)
+        part.Intersect(part, frame);
+    parts.erase(std::remove_if(parts.begin(), parts.end(), IsEmpty), parts.end());
+    return parts;
 }
 
 bool SameLetterbox(int const (&letterbox)[6])
@@ -126,12 +197,11 @@ void GLSignatureRemember()
     sRemembered = sFrame;
 }
 
-TRect GLSignatureChangedSinceRemembered(TRect const& frame)
+std::vector<TRect> GLSignatureChangedSinceRemembered(TRect const& frame)
 {
-    TRect changed = frame;
-    if (!sRemembered.overflowed && !sFrame.overflowed)
-        changed.Intersect(Difference(sRemembered.draws, sFrame.draws), frame);
-    return changed;
+    if (sRemembered.overflowed || sFrame.overflowed)
+        return {frame};
+    return Within(Difference(sRemembered.draws, sFrame.draws), frame);
 }
 
 void GLSignatureWindowLost()
@@ -139,11 +209,11 @@ void GLSignatureWindowLost()
     sShown.known = false;
 }
 
-TRect GLSignatureDamage(int const (&letterbox)[6], TRect const& frame)
+std::vector<TRect> GLSignatureDamage(int const (&letterbox)[6], TRect const& frame)
 {
-    TRect damage = frame;
+    std::vector<TRect> damage{frame};
     if (sShown.known && SameLetterbox(letterbox) && !sFrame.overflowed)
-        damage.Intersect(Difference(sShown.draws, sFrame.draws), frame);
+        damage = Within(Difference(sShown.draws, sFrame.draws), frame);
     sShown.known = !sFrame.overflowed;
     sShown.draws = sFrame.draws;
     std::memcpy(sShown.letterbox, letterbox, sizeof letterbox);

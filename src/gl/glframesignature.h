@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/rect.h"
 
@@ -16,11 +17,13 @@ void GLSignatureAdd(void const* bytes, size_t size);
 void GLSignatureTexturesChanged();
 // The draws so far are what the frame buffer holds now: draws held back from here on are compared with them.
 void GLSignatureRemember();
-// The part of the frame (frame pixels) where the draws since the last GLSignatureRemember can change
-// what the buffer held then: empty when none, the whole frame when that is not known.
-TRect GLSignatureChangedSinceRemembered(TRect const& frame);
+// The parts of the frame (frame pixels, no two overlapping) where the draws since the last
+// GLSignatureRemember can change what the buffer held then: none when nothing can, the whole frame when
+// that is not known.
+std::vector<TRect> GLSignatureChangedSinceRemembered(TRect const& frame);
 // The window lost what it showed (exposed, resized, made anew), so the next frame is presented whole.
 void GLSignatureWindowLost();
-// The part of the frame (frame pixels) that can differ from what the window shows with this letterbox:
-// empty when none, the whole frame when that is not known. The window shows the frame from here on.
-TRect GLSignatureDamage(int const (&letterbox)[6], TRect const& frame);
+// The parts of the frame (frame pixels, no two overlapping) that can differ from what the window shows
+// with this letterbox: none when nothing can, the whole frame when that is not known. The window shows
+// the frame from here on.
+std::vector<TRect> GLSignatureDamage(int const (&letterbox)[6], TRect const& frame);

@@ -10,7 +10,7 @@
 void TGLDisplayHandler::IssueHeldDraws()
 {
     if (mTheHandler && mTheHandler->mHolding)
-        mTheHandler->IssueHeld(mTheHandler->DisplayRect());
+        mTheHandler->IssueHeld({mTheHandler->DisplayRect()});
 }
 
 // Flat 2-D draws into the frame read only the state a held draw keeps; anything else is drawn at once.
@@ -35,6 +35,7 @@ void TGLDisplayHandler::Hold(TRenderer::EDrawType type, TVertexSet const& set, u
     draw.wrapT = mWrapT;
     draw.worldView = mWorldView;
     draw.surface = mSurface;
+    draw.area = DrawArea(set, indices != nullptr);
     draw.type = type;
     draw.vertexType = set.GetType();
     draw.vertexCount = set.GetCount();
@@ -65,14 +66,14 @@ void TGLDisplayHandler::HoldClear(TRect const& area, TColor const& color)
     mHeld.push_back(clear);
 }
 
-// The held draws in their order, each with its own state, clipped to limit; the handler's state and GL's
-// are as they were before.
-void TGLDisplayHandler::IssueHeld(TRect const& limit)
+// For each part, the held draws that reach it in their order, each with its own state, clipped to the
+// part; the handler's state and GL's are as they were before.
+void TGLDisplayHandler::IssueHeld(std::vector<TRect> const& parts)
 {
     mHolding = false;
     if (mHeld.empty())
         return;
-    if (limit.right > limit.left && limit.bottom > limit.top) {
+    if (!parts.empty()) {
         std::vector<TGLViewport> viewports = mViewportStack;
         TGLViewport viewport = mViewport;
         TURect clip = mClipRect;
@@ -88,9 +89,12 @@ void TGLDisplayHandler::IssueHeld(TRect const& limit)
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         mIssuingHeld = true;
-        mIssueLimit = limit;
-        for (THeldDraw const& draw : mHeld)
-            draw.clear ? IssueClear(draw.area, draw.color) : IssueHeldDraw(draw);
+        for (TRect const& part : parts) {
+            mIssueLimit = part;
+            for (THeldDraw const& draw : mHeld)
+                if (draw.area.Overlaps(part))
+                    draw.clear ? IssueClear(draw.area, draw.color) : IssueHeldDraw(draw);
+        }
         mIssuingHeld = false;
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();

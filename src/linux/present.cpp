@@ -1,5 +1,5 @@
 // Presenting the finished frame: scaled into the window's letterbox, then the buffer swap; only the part
-// that changed where the window can show a part, nothing where it shows the frame already.
+// that changed where the window can show parts, nothing where it shows the frame already.
 #include "linux/present.h"
 
 #include "gl/glframe.h"
@@ -13,6 +13,6 @@ void PresentFrame()
     TGLPresent done = GLFramePresent(width, height, box.left, box.top, box.width, box.height, SysWindowShowsParts());
     if (done.kind == TGLPresent::kWhole)
         SysWindowSwap();
-    else if (done.kind == TGLPresent::kPart)
-        SysWindowShowPart(SysRect{done.left, done.top, done.width, done.height});
+    for (TRect const& part : done.parts)
+        SysWindowShowPart(SysRect{part.left, part.top, part.right - part.left, part.bottom - part.top});
 }

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "Torvane/machine/machinerandom.h"
 #include "Torvane/runtime/engine.h"
+#include "core/random.h"
 #include "core/task.h"
 #include "game/gamefiles.h"
 #include "game/gamescreen.h"
@@ -84,6 +87,9 @@ private:
 
 void MeasuringMain(TPlatform* platform, char const*)
 {
+    // The machine's draws from a fixed seed: every run measures the same symbols on the reels.
+    auto draws = std::make_shared<TRandom>();
+    SetMachineRandSource([draws] { return draws->Rand32(); });
     LoadOptionsData();
     fullScreen[CurrentPlayerID] = sFullscreen;
     platform->AdoptTask(new FrameMeter);

@@ -140,28 +140,34 @@ TEST_F(FrameSignatureTest, APartPresentedGivesTheWindowThePixelsOfAWholePresent)
                          TColor32(uint8_t(12 * x), uint8_t(12 * y), uint8_t(255 - 6 * x - 6 * y), 255));
         DrawQuad(left, top, left + 10, top + 10, color);
     };
+    // The quad moves a little, or across the frame, where its old and new places present apart.
+    TVec2 const moves[] = {TVec2(150, 125), TVec2(600, 420)};
     renderer->Begin2d();
-    for (auto& box : boxes) {
-        SCOPED_TRACE(box.width);
-        auto present = [&] { return GLFramePresent(800, 600, box.left, box.top, box.width, box.height, true); };
-        GLSignatureWindowLost();
-        DrawDetailedFrame(120, 120, TColor32(255, 0, 0, 255));
-        EXPECT_EQ(present().kind, TGLPresent::kWhole);
-        DrawDetailedFrame(150, 125, TColor32(0, 0, 255, 160));
-        TGLPresent part = present();
-        ASSERT_EQ(part.kind, TGLPresent::kPart);
-        EXPECT_LT(part.width, box.width / 4);
-        EXPECT_LT(part.height, box.height / 4);
-        std::vector<uint32_t> afterPart = WindowPixels();
-        GLSignatureWindowLost();
-        DrawDetailedFrame(150, 125, TColor32(0, 0, 255, 160));
-        EXPECT_EQ(present().kind, TGLPresent::kWhole);
-        std::vector<uint32_t> afterWhole = WindowPixels();
-        size_t differing = 0;
-        for (size_t i = 0; i < afterWhole.size(); ++i)
-            differing += afterPart[i] != afterWhole[i];
-        EXPECT_EQ(differing, 0u);
-    }
+    for (auto& box : boxes)
+        for (TVec2 to : moves) {
+            SCOPED_TRACE(box.width);
+            SCOPED_TRACE(to.x);
+            auto present = [&] { return GLFramePresent(800, 600, box.left, box.top, box.width, box.height, true); };
+            GLSignatureWindowLost();
+            DrawDetailedFrame(120, 120, TColor32(255, 0, 0, 255));
+            EXPECT_EQ(present().kind, TGLPresent::kWhole);
+            DrawDetailedFrame(to.x, to.y, TColor32(0, 0, 255, 160));
+            TGLPresent part = present();
+            ASSERT_EQ(part.kind, TGLPresent::kPart);
+            for (TRect const& shown : part.parts) {
+                EXPECT_LT(shown.right - shown.left, box.width / 4);
+                EXPECT_LT(shown.bottom - shown.top, box.height / 4);
+            }
+            std::vector<uint32_t> afterPart = WindowPixels();
+            GLSignatureWindowLost();
+            DrawDetailedFrame(to.x, to.y, TColor32(0, 0, 255, 160));
+            EXPECT_EQ(present().kind, TGLPresent::kWhole);
+            std::vector<uint32_t> afterWhole = WindowPixels();
+            size_t differing = 0;
+            for (size_t i = 0; i < afterWhole.size(); ++i)
+                differing += afterPart[i] != afterWhole[i];
+            EXPECT_EQ(differing, 0u);
+        }
 }
 
 }  // namespace

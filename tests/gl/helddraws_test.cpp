@@ -80,6 +80,12 @@ TEST_F(HeldDrawsTest, AFrameEndsWithThePixelsOfItsDrawsIssuedAtOnce)
          [&](float f) { Fill(grey), Quad({0, 0}, {800, 600}, green, picture), Quad({100 + 30 * f, 50}, {20, 20}, halfRed); }},
         {"two sprites far apart, one still",
          [&](float f) { Fill(grey), Quad({10 + 25 * f, 10}, {20, 20}, halfRed), Quad({700, 500}, {20, 20}, green); }},
+        {"more sprites moving apart than the frame keeps parts for",
+         [&](float f) {
+             Fill(grey), Quad({0, 0}, {800, 600}, green, picture);
+             for (int i = 0; i < 12; ++i)
+                 Quad({float(60 * i) + 20 * f, float(45 * i)}, {16, 16}, halfRed);
+         }},
         {"a sprite that comes and goes",
          [&](float f) {
              Fill(grey);
