@@ -137,9 +137,12 @@ private:
     bool Textured(TRenderer::EDrawType type) const;
     bool OpaqueOverNormalBlend(TVertexSet const& vertices) const;
     bool CanHold(TVertexSet const& vertices) const;
+    THeldDraw HeldState() const;
+    void TakeState(THeldDraw const& state);
     void Hold(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
     void HoldClear(TRect const& area, TColor const& color);
     void IssueHeld(std::vector<TRect> const& parts);
+    void IssueHeldInto(std::vector<TRect> const& parts);
     void IssueHeldDraw(THeldDraw const& draw);
     void IssueClear(TRect const& area, TColor const& color);
     void LoadScissor();
@@ -191,7 +194,8 @@ private:
     std::vector<unsigned char> mColorArray;
     unsigned mWhiteTexture = 0;
     // Draws into the frame between BeginDraw and EndDraw are held, with the state they read, until the
-    // frame ends and the part of it they can change is known; they are then issued clipped to it.
+    // frame ends and the parts of it they can change are known; each is then issued into the parts it
+    // reaches, clipped to them.
     bool mHolding = false;
     bool mIssuingHeld = false;
     TRect mIssueLimit;

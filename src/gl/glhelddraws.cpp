@@ -23,18 +23,37 @@ bool TGLDisplayHandler::CanHold(TVertexSet const& set) const
            !glIsEnabled(GL_CULL_FACE);
 }
 
+// The handler state a draw reads, without its vertices.
+THeldDraw TGLDisplayHandler::HeldState() const
+{
+    THeldDraw state;
+    state.viewport = mViewport;
+    state.clip = mClipRect;
+    state.blend = mBlendMode;
+    state.filtering = mFilteringMode;
+    state.wrapS = mWrapS;
+    state.wrapT = mWrapT;
+    state.worldView = mWorldView;
+    state.surface = mSurface;
+    return state;
+}
+
+void TGLDisplayHandler::TakeState(THeldDraw const& state)
+{
+    mViewport = state.viewport;
+    mClipRect = state.clip;
+    mBlendMode = state.blend;
+    mFilteringMode = state.filtering;
+    mWrapS = state.wrapS;
+    mWrapT = state.wrapT;
+    mWorldView = state.worldView;
+    mSurface = state.surface;
+}
+
 void TGLDisplayHandler::Hold(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
                              int count)
 {
-    THeldDraw draw;
-    draw.viewport = mViewport;
-    draw.clip = mClipRect;
-    draw.blend = mBlendMode;
-    draw.filtering = mFilteringMode;
-    draw.wrapS = mWrapS;
-    draw.wrapT = mWrapT;
-    draw.worldView = mWorldView;
-    draw.surface = mSurface;
+    THeldDraw draw = HeldState();
     draw.area = DrawArea(set, indices != nullptr);
     draw.type = type;
     draw.vertexType = set.GetType();
@@ -66,50 +85,28 @@ void TGLDisplayHandler::HoldClear(TRect const& area, TColor const& color)
     mHeld.push_back(clear);
 }
 
-// For each part, the held draws that reach it in their order, each with its own state, clipped to the
-// part; the handler's state and GL's are as they were before.
+// Issues the held draws into the parts and lets them go; the handler's state and GL's are as they were
+// before.
 void TGLDisplayHandler::IssueHeld(std::vector<TRect> const& parts)
 {
     mHolding = false;
-    if (mHeld.empty())
-        return;
-    if (!parts.empty()) {
+    if (!mHeld.empty() && !parts.empty()) {
+        THeldDraw current = HeldState();
         std::vector<TGLViewport> viewports = mViewportStack;
-        TGLViewport viewport = mViewport;
-        TURect clip = mClipRect;
-        TRenderer::EBlendMode blend = mBlendMode;
-        TRenderer::EFilteringMode filtering = mFilteringMode;
-        uint32_t wrapS = mWrapS, wrapT = mWrapT;
-        TMat4 worldView = mWorldView;
-        TTextureData* surface = mSurface;
         bool projectionDirty = mProjectionDirty;
         glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        mIssuingHeld = true;
-        for (TRect const& part : parts) {
-            mIssueLimit = part;
-            for (THeldDraw const& draw : mHeld)
-                if (draw.area.Overlaps(part))
-                    draw.clear ? IssueClear(draw.area, draw.color) : IssueHeldDraw(draw);
-        }
-        mIssuingHeld = false;
+        IssueHeldInto(parts);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         glPopAttrib();
         mViewportStack = std::move(viewports);
-        mViewport = viewport;
-        mClipRect = clip;
-        mBlendMode = blend;
-        mFilteringMode = filtering;
-        mWrapS = wrapS;
-        mWrapT = wrapT;
-        mWorldView = worldView;
-        mSurface = surface;
+        TakeState(current);
         mProjectionDirty = projectionDirty;
     }
     mHeld.clear();
@@ -118,19 +115,27 @@ void TGLDisplayHandler::IssueHeld(std::vector<TRect> const& parts)
     mHeldIndices.clear();
 }
 
+// For each part, the held draws that reach it in their order, each with its own state, clipped to the part.
+void TGLDisplayHandler::IssueHeldInto(std::vector<TRect> const& parts)
+{
+    mIssuingHeld = true;
+    for (TRect const& part : parts) {
+        mIssueLimit = part;
+        for (THeldDraw const& draw : mHeld)
+            if (draw.area.Overlaps(part))
+                draw.clear ? IssueClear(draw.area, draw.color) : IssueHeldDraw(draw);
+    }
+    mIssuingHeld = false;
+}
+
 void TGLDisplayHandler::IssueHeldDraw(THeldDraw const& draw)
 {
+    TakeState(draw);
     TGLViewport const& v = draw.viewport;
     SetViewport(v.x, v.y, v.x + v.width, v.y + v.height);
     SetClipRectangle(draw.clip);
-    mBlendMode = draw.blend;
-    mFilteringMode = draw.filtering;
-    mWrapS = draw.wrapS;
-    mWrapT = draw.wrapT;
-    mWorldView = draw.worldView;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(mWorldView.data());
-    mSurface = draw.surface;
     unsigned short const* indices = draw.indexed ? mHeldIndices.data() + draw.firstIndex : nullptr;
     if (draw.vertexType == TVertexSet::kPreScaledTransformedLit) {
         TVertexSet set(mHeldPreScaled.data() + draw.firstVertex, draw.vertexCount);
