@@ -22,17 +22,19 @@ StkId luaD_precall(lua_State* L, StkId func);
 void luaD_call(lua_State* L, StkId func, int nResults);
 int luaD_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t oldtop, ptrdiff_t ef);
 
-// Opens the frame of script function p at func: its fixed arguments are in place, the frame
-// array and the stack have room, and the frame's other registers start nil.
-inline void luaD_openframe(lua_State* L, StkId func, const Proto* p) {
+// Opens the frame of script function p at func with the given state bits: its fixed arguments
+// are in place, the frame array and the stack have room, and the frame's other registers start nil.
+inline void luaD_openframe(lua_State* L, StkId func, const Proto* p, int state = 0) {
   CallInfo* ci = ++L->ci;
-  L->base = ci->base = func + 1;
-  ci->top = L->base + p->maxstacksize;
+  StkId base = func + 1;
+  StkId top = base + p->maxstacksize;
+  L->base = ci->base = base;
+  ci->top = top;
   ci->savedpc = p->code;
   ci->tailcalls = 0;
-  ci->state = CI_SAVEDPC;
-  while (L->top < ci->top) setnilvalue(L->top++);
-  L->top = ci->top;
+  ci->state = state;
+  for (StkId slot = L->top; slot < top; slot++) setnilvalue(slot);
+  L->top = top;
 }
 
 // Calls host function func in a frame of its own, the frame array and the stack having room;

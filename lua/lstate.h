@@ -23,10 +23,10 @@ struct stringtable {
 
 // Call-frame state bits.
 #define CI_C (1 << 0)
-#define CI_HASFRAME (1 << 1)
-#define CI_CALLING (1 << 2)
-#define CI_SAVEDPC (1 << 3)
-#define CI_YIELD (1 << 4)
+// A script frame called from a script frame by the same run of the opcode loop: its return
+// goes on with the caller there.
+#define CI_INLOOP (1 << 1)
+#define CI_YIELD (1 << 2)
 
 struct CallInfo {
   StkId base;

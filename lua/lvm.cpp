@@ -65,6 +65,24 @@ static inline bool canopenframe(lua_State* L, StkId func) {
   return !p->is_vararg && L->ci + 1 != L->end_ci && L->stack_last - L->top > p->maxstacksize;
 }
 
+// Sets the top for a call of func with b - 1 arguments, or with those up to the top when b is 0.
+static inline void settopforcall(lua_State* L, StkId func, int b) {
+  if (b != 0) {
+    L->top = func + b;
+  } else if (L->top <= func) {
+    L->top = func + 1;  // an open count that no open call set, in a loaded chunk
+  }
+}
+
+// Sets the top above the b - 1 results at ra, or above those up to the top when b is 0.
+static inline void settopforreturn(lua_State* L, StkId ra, int b) {
+  if (b != 0) {
+    L->top = ra + b - 1;
+  } else if (L->top < ra) {
+    L->top = ra;
+  }
+}
+
 // Whether host function func can be called at once: the frame array and the stack have room.
 static inline bool cancallhost(lua_State* L, StkId func) {
   return iscfunction(func) && L->ci + 1 != L->end_ci && L->stack_last - L->top > LUA_MINSTACK;
@@ -501,7 +519,6 @@ StkId luaV_execute(lua_State* L) {
   StkId base;
   const Instruction* pc;
 reentry:
-  L->ci->state = CI_HASFRAME;
   pc = L->ci->savedpc;
   cl = lclosure(clvalue(L->base - 1));
   base = L->base;
@@ -710,42 +727,34 @@ reentry:
     vmbreak;
   }
   vmcase(OP_CALL)
-  vmcase(OP_TAILCALL) {
-    int b = GETARG_B(i);
-    int nresults = GETARG_C(i) - 1;
-    if (b != 0) {
-      L->top = ra + b;
-    } else if (L->top <= ra) {
-      L->top = ra + 1;  // an open count that no open call set, in a loaded chunk
-    }
+    settopforcall(L, ra, GETARG_B(i));
     L->ci->savedpc = pc;
-    if (GET_OPCODE(i) == OP_CALL && canopenframe(L, ra)) {
-      L->ci->state = CI_SAVEDPC | CI_CALLING;
+    if (canopenframe(L, ra)) {
       cl = lclosure(clvalue(ra));
-      luaD_openframe(L, ra, cl->p);
-      L->ci->state = CI_HASFRAME;
+      luaD_openframe(L, ra, cl->p, CI_INLOOP);
       pc = cl->p->code;
       base = L->base;
       k = cl->p->k;
       vmbreak;
     }
+    goto anycall;
+  vmcase(OP_TAILCALL)
+    settopforcall(L, ra, GETARG_B(i));
+    L->ci->savedpc = pc;
+  anycall: {
     StkId firstResult = cancallhost(L, ra) ? luaD_callhost(L, ra) : luaD_precall(L, ra);
     if (firstResult) {
-      if (firstResult > L->top) {  // yielded
-        (L->ci - 1)->savedpc = pc;
-        (L->ci - 1)->state = CI_SAVEDPC;
-        return nullptr;
-      }
+      if (firstResult > L->top) return nullptr;  // yielded
+      int nresults = GETARG_C(i) - 1;
       luaD_poscall(L, nresults, firstResult);
       if (nresults >= 0) L->top = L->ci->top;
       base = L->base;
       vmbreak;
     }
     if (GET_OPCODE(i) == OP_CALL) {
-      (L->ci - 1)->savedpc = pc;
-      (L->ci - 1)->state = (CI_SAVEDPC | CI_CALLING);
+      L->ci->state = CI_INLOOP;
     } else {
-      // Tail call: the new frame replaces the current one.
+      // Tail call: the new frame replaces the current one and returns where that one would.
       base = (L->ci - 1)->base;
       ra = RA(i);
       if (hasopenupval(L, base)) luaF_close(L, base);
@@ -754,28 +763,41 @@ reentry:
       (L->ci - 1)->top = L->top = base + aux;
       (L->ci - 1)->savedpc = L->ci->savedpc;
       (L->ci - 1)->tailcalls++;
-      (L->ci - 1)->state = CI_SAVEDPC;
       L->ci--;
       L->base = L->ci->base;
     }
     goto reentry;
   }
   vmcase(OP_RETURN) {
-    CallInfo* ci = L->ci - 1;
     int b = GETARG_B(i);
-    if (b != 0) {
-      L->top = ra + b - 1;
-    } else if (L->top < ra) {
-      L->top = ra;
-    }
     if (hasopenupval(L, base)) luaF_close(L, base);
-    L->ci->state = CI_SAVEDPC;
-    L->ci->savedpc = pc;
-    if (!(ci->state & CI_CALLING)) return ra;
-    int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
-    luaD_poscall(L, nresults, ra);
-    if (nresults >= 0) L->top = L->ci->top;
-    goto reentry;
+    CallInfo* ci = L->ci;
+    if (!(ci->state & CI_INLOOP)) {
+      settopforreturn(L, ra, b);
+      return ra;
+    }
+    CallInfo* caller = ci - 1;
+    pc = caller->savedpc;
+    int wanted = GETARG_C(*(pc - 1)) - 1;
+    if (b != 0 && wanted >= 0) {
+      // Both counts fixed: the results go down without the top in between.
+      StkId res = base - 1;
+      int given = b - 1;
+      int moved = given < wanted ? given : wanted;
+      for (int n = 0; n < moved; n++) setobj(res + n, ra + n);
+      for (int n = moved; n < wanted; n++) setnilvalue(res + n);
+      L->ci = caller;
+      L->top = caller->top;
+    } else {
+      settopforreturn(L, ra, b);
+      luaD_poscall(L, wanted, ra);
+      if (wanted >= 0) L->top = caller->top;
+    }
+    base = caller->base;
+    L->base = base;
+    cl = lclosure(clvalue(base - 1));
+    k = cl->p->k;
+    vmbreak;
   }
   vmcase(OP_FORLOOP) {
     if (!(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2))) {

@@ -64,6 +64,29 @@ const Case cases[] = {
     {"MissingArgumentsAreNil", "local function f(a, b, c) return c, b end print(f(1))", "nil\tnil\n"},
     {"TailCall", "local function loop(n) if n == 0 then return 'done' end return loop(n - 1) end print(loop(10000))",
      "done\n"},
+    {"ReturnsMeetCallCounts",
+     "local function none() end local function three() return 1, 2, 3 end local function open() return 0, three() end "
+     "local a, b = none() local c, d = three() local e, f, g, h, i = open() "
+     "print(a, b, c, d, e, f, g, h, i, (three())) print(open())",
+     "nil\tnil\t1\t2\t0\t1\t2\t3\tnil\t1\n0\t1\t2\t3\n"},
+    {"ReturnsAcrossStackGrowth",
+     "local function deep(n, a) if n == 0 then return a, n end local x, y = deep(n - 1, a + 1) return x, y + 1 end "
+     "print(deep(3000, 0))",
+     "3000\t3000\n"},
+    {"TailCalledFramesReturnToTheirCaller",
+     "local function two(a) return a, a * 2 end local function va(...) return arg[1], arg.n end "
+     "local function t1(x) return two(x) end local function t2(x) return va(x, 1) end "
+     "local a, b = t1(3) local c, d = t2(4) print(a, b, c, d)",
+     "3\t6\t4\t2\n"},
+    {"CallMetamethodReturns",
+     "local t = setmetatable({}, {__call = function(self, x) return x + 1, 'c' end}) "
+     "local function f() local a, b, c = t(1) return a, b, c end print(f())",
+     "2\tc\tnil\n"},
+    {"MetamethodFromCalledFrameReturnsToIt",
+     "local t = setmetatable({}, {__index = function(t, k) return k * 2 end}) "
+     "local function g(n) if n == 0 then return 0 end return g(n - 1) + 1 end "
+     "local function h() local a = g(3) return a + t[a] end print(h())",
+     "9\n"},
     {"Recursion", "local function fib(n) if n < 2 then return n end return fib(n-1) + fib(n-2) end print(fib(20))",
      "6765\n"},
     {"Methods", "local o = {v = 4} function o:get(x) return self.v + x end print(o:get(1), o.get(o, 2))", "5\t6\n"},
