@@ -32,6 +32,8 @@ struct TRect {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     bool operator!=(TRect const& o) const { return !(*this == o); }
+    // Whether it holds no pixel; disjoint intersections are empty.
+    bool Empty() const { return right <= left || bottom <= top; }
     // Whether the two share a pixel.
     bool Overlaps(TRect const& o) const {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;

@@ -926,7 +926,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
 void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
 {
     TRect area = Intersection(rect, ClipRect());
-    if (area.right <= area.left || area.bottom <= area.top)
+    if (area.Empty())
         return;
     SignDraw("clear", area, area == DisplayRect() && GLFrameIsDrawTarget());
     GLSignatureAdd(&color, sizeof color);
@@ -939,7 +939,7 @@ void TGLDisplayHandler::ClearRect(TRect const& rect, TColor const& color)
 void TGLDisplayHandler::IssueClear(TRect const& area, TColor const& color)
 {
     TRect cleared = mIssuingHeld ? Intersection(area, mIssueLimit) : area;
-    if (cleared.right <= cleared.left || cleared.bottom <= cleared.top)
+    if (cleared.Empty())
         return;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glScissor(cleared.left, mDisplay.height - cleared.bottom, cleared.right - cleared.left,

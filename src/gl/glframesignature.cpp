@@ -48,28 +48,23 @@ uint64_t Mix(uint64_t hash, void const* bytes, size_t size)
 
 TRect Union(TRect const& a, TRect const& b)
 {
-    if (a.right <= a.left || a.bottom <= a.top)
+    if (a.Empty())
         return b;
-    if (b.right <= b.left || b.bottom <= b.top)
+    if (b.Empty())
         return a;
     return TRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
 }
 
-bool IsEmpty(TRect const& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 int64_t Area(TRect const& r)
 {
-    return IsEmpty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top);
+    return r.Empty() ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
 // Adds a part, merged with every part it overlaps, so that no pixel lies in two parts.
 void AddPart(std::vector<TRect>* parts, TRect part)
 {
-    if (IsEmpty(part))
+    if (part.Empty())
         return;
     for (size_t i = 0; i < parts->size();) {
         if ((*parts)[i].Overlaps(part)) {
@@ -156,7 +151,7 @@ std::vector<TRect> Within(std::vector<TRect> parts, TRect const& frame)
 {
     for (TRect& part : parts)
         part.Intersect(part, frame);
-    parts.erase(std::remove_if(parts.begin(), parts.end(), IsEmpty), parts.end());
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](TRect const& part) { return part.Empty(); }), parts.end());
     return parts;
 }
 

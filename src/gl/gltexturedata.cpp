@@ -341,7 +341,7 @@ void TGLTextureData::DrawSV(int x, int y, TRect const& source, TGLTextureData* d
     TRect d;
     d.Intersect(TRect(x, y, x + source.right - source.left, y + source.bottom - source.top),
                 TRect(0, 0, int32_t(dest->imageWidth), int32_t(dest->imageHeight)));
-    if (d.right <= d.left || d.bottom <= d.top)
+    if (d.Empty())
         return;
     glBindTexture(GL_TEXTURE_2D, dest->mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

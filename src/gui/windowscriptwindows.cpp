@@ -134,7 +134,7 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* color)
     manager->GetScreen()->GetWindowRect(&screen);
     TRect clipped;
     clipped.Intersect(wanted, screen);
-    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
+    if (clipped.Empty())
         return;
     TURect area(clipped.left, clipped.top, clipped.right, clipped.bottom);
     renderer->PushClippingRectangle(area);
