@@ -701,11 +701,12 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, TVertexSet const& set, u
 {
     if (mHolding && !CanHold(set))
         IssueHeldDraws();
-    SignVertices(type, set, indices, count, Overwrites(type, set));
+    bool overwrites = Overwrites(type, set);
+    SignVertices(type, set, indices, count, overwrites);
     if (mHolding)
-        Hold(type, set, indices, count);
+        Hold(type, set, indices, count, overwrites);
     else
-        IssueDraw(type, set, indices, count);
+        IssueDraw(type, set, indices, count, overwrites);
 }
 
 bool TGLDisplayHandler::Textured(TRenderer::EDrawType type) const
@@ -738,8 +739,9 @@ bool TGLDisplayHandler::Overwrites(TRenderer::EDrawType type, TVertexSet const& 
     return mBlendMode == TRenderer::kBlendOpaque || (Textured(type) && OpaqueOverNormalBlend(set));
 }
 
+// `overwrites`, as the draw was signed with it: a draw that writes its own colours is issued without blending.
 void TGLDisplayHandler::IssueDraw(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
-                                  int count)
+                                  int count, bool overwrites)
 {
     ApplyBlendMode();
     bool coverage = InCoverageTarget();
@@ -785,7 +787,7 @@ void TGLDisplayHandler::IssueDraw(TRenderer::EDrawType type, TVertexSet const& s
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColorArray.data());
         glDisable(GL_LIGHTING);
-        if (textured && OpaqueOverNormalBlend(set))
+        if (overwrites)
             glDisable(GL_BLEND);
         if (vertexType == TVertexSet::kColored)
             issue();

@@ -48,6 +48,7 @@ struct THeldDraw {
     size_t firstIndex = 0;
     int indexCount = 0;
     bool indexed = false;
+    bool overwrites = false;
     bool clear = false;
     // The frame pixels the draw or clear can change.
     TRect area;
@@ -132,14 +133,16 @@ private:
     void ApplyLighting();
     void ClearDepth();
     void Draw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
-    void IssueDraw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void IssueDraw(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
+                   bool overwrites);
     bool Overwrites(TRenderer::EDrawType type, TVertexSet const& vertices) const;
     bool Textured(TRenderer::EDrawType type) const;
     bool OpaqueOverNormalBlend(TVertexSet const& vertices) const;
     bool CanHold(TVertexSet const& vertices) const;
     THeldDraw HeldState() const;
     void TakeState(THeldDraw const& state);
-    void Hold(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count);
+    void Hold(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short const* indices, int count,
+              bool overwrites);
     void HoldClear(TRect const& area, TColor const& color);
     void IssueHeld(std::vector<TRect> const& parts);
     void IssueHeldInto(std::vector<TRect> const& parts);

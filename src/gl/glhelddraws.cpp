@@ -51,9 +51,10 @@ void TGLDisplayHandler::TakeState(THeldDraw const& state)
 }
 
 void TGLDisplayHandler::Hold(TRenderer::EDrawType type, TVertexSet const& set, unsigned short const* indices,
-                             int count)
+                             int count, bool overwrites)
 {
     THeldDraw draw = HeldState();
+    draw.overwrites = overwrites;
     draw.area = DrawArea(set, indices != nullptr);
     draw.type = type;
     draw.vertexType = set.GetType();
@@ -139,9 +140,9 @@ void TGLDisplayHandler::IssueHeldDraw(THeldDraw const& draw)
     unsigned short const* indices = draw.indexed ? mHeldIndices.data() + draw.firstIndex : nullptr;
     if (draw.vertexType == TVertexSet::kPreScaledTransformedLit) {
         TVertexSet set(mHeldPreScaled.data() + draw.firstVertex, draw.vertexCount);
-        IssueDraw(draw.type, set, indices, draw.indexCount);
+        IssueDraw(draw.type, set, indices, draw.indexCount, draw.overwrites);
     } else {
         TVertexSet set(mHeldVertices.data() + draw.firstVertex, draw.vertexCount);
-        IssueDraw(draw.type, set, indices, draw.indexCount);
+        IssueDraw(draw.type, set, indices, draw.indexCount, draw.overwrites);
     }
 }
