@@ -462,6 +462,20 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
     vmbreak; \
   }
 
+#define order_op(op, compare) \
+  { \
+    TObject* rb = RKB(i); \
+    TObject* rc = RKC(i); \
+    int res; \
+    if (ttisnumber(rb) && ttisnumber(rc)) { \
+      res = nvalue(rb) op nvalue(rc); \
+    } else { \
+      Protect(res = compare(L, rb, rc)); \
+    } \
+    testjump(res); \
+    vmbreak; \
+  }
+
 // Each handler ends by jumping to the next instruction's handler; loaded code is checked, so
 // every opcode has one.
 #define vmcase(op) \
@@ -692,30 +706,10 @@ reentry:
     testjump(res);
     vmbreak;
   }
-  vmcase(OP_LT) {
-    TObject* rb = RKB(i);
-    TObject* rc = RKC(i);
-    int res;
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      res = nvalue(rb) < nvalue(rc);
-    } else {
-      Protect(res = luaV_lessthan(L, rb, rc));
-    }
-    testjump(res);
-    vmbreak;
-  }
-  vmcase(OP_LE) {
-    TObject* rb = RKB(i);
-    TObject* rc = RKC(i);
-    int res;
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      res = nvalue(rb) <= nvalue(rc);
-    } else {
-      Protect(res = luaV_lessequal(L, rb, rc));
-    }
-    testjump(res);
-    vmbreak;
-  }
+  vmcase(OP_LT)
+    order_op(<, luaV_lessthan)
+  vmcase(OP_LE)
+    order_op(<=, luaV_lessequal)
   vmcase(OP_TEST) {
     TObject* rb = RB(i);
     if (l_isfalse(rb) == GETARG_C(i)) {
