@@ -21,6 +21,7 @@
 #include "game/gamestate.h"
 #include "game/menu.h"
 #include "game/spin.h"
+#include "image/decodeahead.h"
 #include "platform/platform.h"
 
 std::shared_ptr<CTVFont> ArialBig, ArialMed, ArialSmall;
@@ -38,6 +39,8 @@ namespace {
 constexpr float kLoadingBarStep = 6.25f;
 constexpr float kLoadingBarWidth = 500;
 constexpr unsigned kStartupSlices = 5;
+constexpr char kLoadingPicture[] = "graphics/loadingscreen.jpg";
+constexpr char kLogoPicture[] = "graphics/logoscreen.jpg";
 
 // The loading that waits for the logo to rest has not run yet.
 bool LoadingPending = false;
@@ -95,7 +98,7 @@ void ShowLoadingScreen()
     GameLogo = new CTVImage(nullptr, 0, 0, true);
     GameLogo->SetWindowName("GameLogo");
     AdoptChild(GameLogo, true, nullptr);
-    GameLogo->SetGraphic(CTVTexture::Get("graphics/loadingscreen.jpg"), 0, 0);
+    GameLogo->SetGraphic(CTVTexture::Get(kLoadingPicture), 0, 0);
     GameLogo->SetBounds(0, 0, 800, 600);
     AdoptChild(LoadingBar, false, nullptr);
     LoadingBar->SetBounds(163, 478, 1, 28);
@@ -161,6 +164,7 @@ void LoadBehindLogo()
     InitializeRoulette();
     LogTimeline("gambles built");
     MenuPictures = FetchMenuPictures();
+    DropDecodedAhead();
     // Only now is every file read, so writing them back cannot replace a player's saves with defaults.
     TPlatform::OnDisplayLost(WriteUserFiles);
     WriteDbg("Loaded");
@@ -175,7 +179,7 @@ void OnLogoStripInPlace(unsigned)
 void ShowVantorelLogo()
 {
     LogoStripsInPlace = 0;
-    ShowSlicedPicture("graphics/logoscreen.jpg", "VTLogo", "VTSlices", AfterLogo)
+    ShowSlicedPicture(kLogoPicture, "VTLogo", "VTSlices", AfterLogo)
         ->SetOnSliceBouncedBack(OnLogoStripInPlace);
 }
 
@@ -200,6 +204,8 @@ void Main(TPlatform*, char const*)
 void Initialize()
 {
     LoadOptionsData();
+    // The loading screen's and the logo's pictures decode while the window is made.
+    DecodeAhead({kLoadingPicture, kLogoPicture});
     Initialize(TPlatform::GetInstance(), "Canopy Cash", 800, 600, fullScreen[CurrentPlayerID], LoadingProc,
                UnloadingProc);
 }

@@ -10,6 +10,7 @@
 #include "files/file.h"
 #include "files/xmlnode.h"
 #include "graphics/texture.h"
+#include "image/decodeahead.h"
 
 namespace {
 
@@ -263,6 +264,19 @@ void LoadAtlas(char const* file)
         TextureIndices[entry->GetAttribute("name")] = unsigned(LoadedTextures.size());
         LoadedTextures.push_back(std::move(texture));
     }
+}
+
+void DecodeAtlasAhead()
+{
+    std::vector<std::string> names;
+    for (str const& page : AtlasPages) {
+        if (page.length() == 0)
+            continue;
+        names.emplace_back((page + ".jpg").c_str());
+        if (TFile::Exists(page + "_alpha.png"))
+            names.emplace_back((page + "_alpha.png").c_str());
+    }
+    DecodeAhead(names);
 }
 
 void PreloadAtlasContent(float step, void (*progress)())

@@ -47,6 +47,8 @@ private:
 
 // Reads the atlas index; a missing file or element leaves the atlas empty.
 void LoadAtlas(char const* file);
+// Starts decoding the atlas pages on threads of their own, for their first fetch to take.
+void DecodeAtlasAhead();
 // Fetches every atlas entry not fetched yet, calling progress about 1 / step times in all.
 void PreloadAtlasContent(float step, void (*progress)());
 // Drops every entry; the names and page names stay.

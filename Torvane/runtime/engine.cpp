@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "graphics/renderer.h"
+#include "image/decodeahead.h"
 #include "platform/platform.h"
 #include "windows/textedit.h"
 #include "windows/windowmanager.h"
@@ -43,6 +44,9 @@ void StartServices(TPlatform* platform, char const* title, unsigned width, unsig
     renderer->SetOption("texture_rectangle", "1");
     TPlatform::SetConfig(TPlatform::kGameName, title);
     platform->SetWindowTitle(title);
+    // The pages decode while the window and its context are made.
+    LoadAtlas("atlas.xml");
+    DecodeAtlasAhead();
     platform->SetDisplay(width, height, fullScreen);
     UpdateDisplay();
     platform->ShowCursor(false);
@@ -50,7 +54,6 @@ void StartServices(TPlatform* platform, char const* title, unsigned width, unsig
     EngineClock.Start();
     SetScreenActualSize(width, height);
     SetScreenDesignSize(width, height);
-    LoadAtlas("atlas.xml");
     if (TWindow* root = GetRootWindow()) {
         CTVTimer* globalTimer = new CTVTimer;
         root->AdoptChild(globalTimer, true);
@@ -106,6 +109,7 @@ void StopServices(void (*unload)())
         unload();
     ReleaseGlobalEvents();
     ReleaseAtlas();
+    DropDecodedAhead();
     ReleaseBatchData();
     ClearKeyEvents();
     EngineClock.Pause();

@@ -1,4 +1,5 @@
 // The named image loaders: PNG and JPEG resources read through the framework's file functions.
+#include "image/decodeahead.h"
 #include "image/imagebuffer.h"
 #include "image/jpegdecode.h"
 #include "image/pngdecode.h"
@@ -19,17 +20,43 @@ void InstallFile(jpeg_decompress_struct* cinfo, void* handle)
     jpeg_stdio_src_tfile(cinfo, static_cast<TFile*>(handle));
 }
 
+// The decoding of name done ahead, as the load's own outputs and log line; false when there is none.
+bool TakeAhead(char const* name, bool png, unsigned char** pixels, int* width, int* height, int* side, int* alpha,
+               bool* ok)
+{
+    TDecodedAhead ahead;
+    if (!name || !TakeDecodedAhead(name, png, &ahead))
+        return false;
+    FreeImage(*pixels);
+    *pixels = nullptr;
+    *ok = ahead.pixels != nullptr;
+    if (*ok) {
+        *pixels = ahead.pixels;
+        *width = ahead.width;
+        *height = ahead.height;
+        *side = ahead.side;
+        if (alpha)
+            *alpha = ahead.alpha;
+    } else {
+        WriteDbg("%s %s not loaded: %s", png ? "PNG" : "JPEG", name, ahead.error.c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool EzPngLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side, int* alpha)
 {
     EzPngFreeImage(*pixels);
     *pixels = nullptr;
+    bool ok = false;
+    if (TakeAhead(name, true, pixels, width, height, side, alpha, &ok))
+        return ok;
     TFile* file = name ? ks_open(name, 0) : nullptr;
     if (!file)
         return false;
     std::string error;
-    bool ok = PngLoadImage(TImageReader{ReadFile, file}, pixels, width, height, side, alpha, nullptr, &error);
+    ok = PngLoadImage(TImageReader{ReadFile, file}, pixels, width, height, side, alpha, nullptr, &error);
     ks_close(file);
     if (!ok)
         WriteDbg("PNG %s not loaded: %s", name, error.c_str());
@@ -43,11 +70,14 @@ void EzPngFreeImage(unsigned char* pixels)
 
 bool EzJpegLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side)
 {
+    bool ok = false;
+    if (TakeAhead(name, false, pixels, width, height, side, nullptr, &ok))
+        return ok;
     TFile* file = name ? ks_open(name, 0) : nullptr;
     if (!file)
         return false;
     std::string error;
-    bool ok = JpegLoadImage(TJpegSource{InstallFile, file}, pixels, width, height, side, &error);
+    ok = JpegLoadImage(TJpegSource{InstallFile, file}, pixels, width, height, side, &error);
     ks_close(file);
     if (!ok)
         WriteDbg("JPEG %s not loaded: %s", name, error.c_str());
