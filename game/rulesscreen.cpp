@@ -12,6 +12,9 @@
 namespace {
 
 CTVSlicedDialog* RulesDialog;
+// The dialog as adopted. It frees itself once sliced away, and a new window made at its address would
+// pass IsChild for the bare pointer: the rules would then never open again.
+CTVWindowRef RulesIdentity;
 // One trail for both spots: a new one starts only when the last has burnt out.
 CTVFireworks* hideScoresFireworks;
 
@@ -30,7 +33,7 @@ void SliceOut()
 
 bool RulesShown()
 {
-    return IsChild(RulesDialog);
+    return IsChild(RulesIdentity);
 }
 
 void HelpClick()
@@ -45,6 +48,7 @@ void HelpClick()
     picture->AddHotspot(SpotOf(manifest::kRulesClose), HideGameRules, ExitRulesMouseOver, nullptr);
     picture->AddHotspot(SpotOf(manifest::kRulesTutorials), ShowTutorials, ShowTutorialsMouseOver, nullptr);
     AdoptChild(RulesDialog, true, nullptr);
+    RulesIdentity = RulesDialog;
     RulesDialog->SetSliceDirection(SliceDirection(4));
     RulesDialog->SetBounds(0, 0, 800, 600);
     RulesDialog->AdoptChild(picture, true);
@@ -81,4 +85,5 @@ void ShowTutorialsMouseOver(TPoint const&)
 void ForgetRulesScreen()
 {
     Forget(RulesDialog, hideScoresFireworks);
+    RulesIdentity = CTVWindowRef();
 }
