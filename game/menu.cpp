@@ -277,24 +277,6 @@ CTVImage* NewCapture(char const* name)
     return capture;
 }
 
-// The windows of the game, its bonuses and the screens over them that a return to the menu destroys.
-void ForgetGameWindows()
-{
-    ForgetOptionsWindows();
-    ForgetShellWindows();
-    ForgetFreeGamesWindows();
-    ForgetTrails();
-    Forget(ButterflyDialog, CoconutDialog, ClimbButtons, Monkey1, Monkey2, Monkey3, MonkeyArrow, CFHelp, CFWin);
-    Forget(JackpotBack, JackpotFrame, AmountLabel, JackpotTimerLabel, JackpotMonkey, JackpotHelp, WonAmount);
-    Forget(TutorialImage, TutorialLabel, NextTutorial, PrevTutorial, CloseTutorial, TutorialHighlight);
-    Forget(GameLogo, LoadingBar);
-    ForgetAll(ButterflyRevealers);
-    ForgetAll(Coconuts);
-    ForgetAll(Boulders);
-    ForgetAll(Crates);
-    ForgetAll(WildReels);
-}
-
 AttractView CurrentAttractView()
 {
     AttractView view{};
@@ -312,6 +294,23 @@ AttractView CurrentAttractView()
 }
 
 }  // namespace
+
+void ForgetGameWindows()
+{
+    ForgetOptionsWindows();
+    ForgetShellWindows();
+    ForgetFreeGamesWindows();
+    ForgetTrails();
+    Forget(ButterflyDialog, CoconutDialog, ClimbButtons, Monkey1, Monkey2, Monkey3, MonkeyArrow, CFHelp, CFWin);
+    Forget(JackpotBack, JackpotFrame, AmountLabel, JackpotTimerLabel, JackpotMonkey, JackpotHelp, WonAmount);
+    Forget(TutorialImage, TutorialLabel, NextTutorial, PrevTutorial, CloseTutorial, TutorialHighlight);
+    Forget(GameLogo, LoadingBar);
+    ForgetAll(ButterflyRevealers);
+    ForgetAll(Coconuts);
+    ForgetAll(Boulders);
+    ForgetAll(Crates);
+    ForgetAll(WildReels);
+}
 
 // The attract loop closes its screens without their button sounds.
 void CloseAttractScreens()

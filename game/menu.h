@@ -55,6 +55,9 @@ void InitializeMainMenu();
 std::vector<std::shared_ptr<CTVTexture>> FetchMenuPictures();
 void PlayClick();
 void ReturnToMainMenu();
+// Forgets the pointers to the windows of the game, its bonuses and the screens over them, once a return
+// to the menu (or the end of the windows) has destroyed them.
+void ForgetGameWindows();
 // Closes the attract loop's high scores and credits, without their button sounds.
 void CloseAttractScreens();
 // True while the menu is the active screen.

@@ -69,6 +69,9 @@ protected:
         EmptyGlobalEvents();
         ClearKeyEvents();
         delete mManager;
+        // The manager took every window with it: no next test's window made at a freed address passes
+        // for one the game still points at.
+        ForgetGameWindows();
         ReleaseAtlas();
         GetEngineClock()->Pause();
         SetMachineRandSource(nullptr);

@@ -14,12 +14,9 @@
 #include "engineparts.h"
 #include "game/features.h"
 #include "game/gamescreen.h"
-#include "game/freegames.h"
 #include "game/gamestate.h"
-#include "game/gametrails.h"
-#include "game/options.h"
+#include "game/menu.h"
 #include "game/pays.h"
-#include "game/shelldialogs.h"
 #include "game/spin.h"
 #include "support/faketime.h"
 #include "windows/screen.h"
@@ -44,10 +41,7 @@ protected:
         delete mManager;
         // The manager took every window with it: the game forgets its pointers as a return to the menu
         // does, so no next test's window that takes a freed address passes for one of them.
-        ForgetFreeGamesWindows();
-        ForgetShellWindows();
-        ForgetTrails();
-        ForgetOptionsWindows();
+        ForgetGameWindows();
         GetEngineClock()->Pause();
         SetMachineRandSource(nullptr);
     }

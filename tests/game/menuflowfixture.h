@@ -19,6 +19,7 @@
 #include "files/file.h"
 #include "game/gamestart.h"
 #include "game/gamestate.h"
+#include "game/menu.h"
 #include "support/events.h"
 #include "support/faketime.h"
 #include "support/glscreen.h"
@@ -67,6 +68,9 @@ protected:
         StopAllSounds();
         ReleaseSoundIds();
         delete mManager;
+        // The manager took every window with it: no next test's window made at a freed address passes
+        // for one the game still points at.
+        ForgetGameWindows();
         GetEngineClock()->Pause();
         SetMachineRandSource(nullptr);
         GLScreenTest::TearDown();
