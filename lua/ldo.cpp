@@ -53,13 +53,15 @@ void luaD_throw(lua_State* L, int errcode) {
   exit(EXIT_FAILURE);
 }
 
-int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
+// Runs body with errors thrown at this level caught; gives their status, or 0.
+template <typename Body>
+static int runprotected(lua_State* L, Body body) {
   lua_longjmp lj;
   lj.status = 0;
   lj.previous = L->errorJmp;
   L->errorJmp = &lj;
   try {
-    f(L, ud);
+    body();
   } catch (const LuaThrow& e) {
     L->errorJmp = lj.previous;
     if (e.target != &lj) throw;
@@ -67,6 +69,10 @@ int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
   }
   L->errorJmp = lj.previous;
   return lj.status;
+}
+
+int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
+  return runprotected(L, [=] { f(L, ud); });
 }
 
 static void restore_stack_limit(lua_State* L) {
@@ -208,8 +214,7 @@ void luaD_call(lua_State* L, StkId func, int nResults) {
   luaC_checkGC(L);
 }
 
-static void resume(lua_State* L, void* ud) {
-  int nargs = *static_cast<int*>(ud);
+static void resume(lua_State* L, int nargs) {
   CallInfo* ci = L->ci;
   if (ci == L->base_ci) {
     StkId firstResult = luaD_precall(L, L->top - (nargs + 1));
@@ -253,7 +258,7 @@ int lua_resume(lua_State* L, int nargs) {
     return resume_error(L, "cannot resume non-suspended coroutine");
   }
   L->ci->state &= ~CI_YIELD;
-  int status = luaD_rawrunprotected(L, resume, &nargs);
+  int status = runprotected(L, [=] { resume(L, nargs); });
   if (status != 0) {
     L->ci = L->base_ci;
     L->base = L->ci->base;

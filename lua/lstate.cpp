@@ -19,6 +19,7 @@ static void* l_alloc(void*, void* block, uint32_t, uint32_t newsize, uint32_t, u
     free(block);
     return nullptr;
   }
+  if (block == nullptr) return malloc(newsize);
   return realloc(block, newsize);
 }
 
