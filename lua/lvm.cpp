@@ -429,12 +429,18 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
   }
 }
 
+// Operands are taken as byte offsets, the field shifted straight to its scaled place.
+static_assert(sizeof(TObject) == 16, "operand offsets scale by 16");
+#define ARGOFFSET(i, pos, size) (((i) >> ((pos) - 4)) & (MASK1(size, 0) << 4))
+#define SLOT(p, offset) (reinterpret_cast<TObject*>(reinterpret_cast<char*>(p) + (offset)))
+#define RKOFFSET(offset) ((offset) < MAXSTACK * 16 ? SLOT(base, offset) : SLOT(k, (offset) - MAXSTACK * 16))
+
 #define RA(i) (base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RC(i) (base + GETARG_C(i))
-#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
-#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
-#define KBx(i) (k + GETARG_Bx(i))
+#define RB(i) SLOT(base, ARGOFFSET(i, POS_B, SIZE_B))
+#define RC(i) SLOT(base, ARGOFFSET(i, POS_C, SIZE_C))
+#define RKB(i) RKOFFSET(ARGOFFSET(i, POS_B, SIZE_B))
+#define RKC(i) RKOFFSET(ARGOFFSET(i, POS_C, SIZE_C))
+#define KBx(i) SLOT(k, ARGOFFSET(i, POS_Bx, SIZE_Bx))
 
 #define dojump(pc, n) ((pc) += (n))
 // A test is followed by its jump: taken when the outcome matches A, else skipped.
@@ -454,7 +460,7 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
   { \
     TObject* rb = RKB(i); \
     TObject* rc = RKC(i); \
-    if (ttisnumber(rb) && ttisnumber(rc)) { \
+    if (__builtin_expect(ttisnumber(rb) && ttisnumber(rc), 1)) { \
       setnvalue(ra, nvalue(rb) op nvalue(rc)); \
     } else { \
       Protect(Arith(L, ra, rb, rc, tm)); \
