@@ -86,10 +86,18 @@ void lua_xmove(lua_State* from, lua_State* to, int n) {
   }
 }
 
+// lua_xmovechecked where to's stack may have to grow first: out of line, so the common case
+// saves no registers.
+[[gnu::noinline]] static int xmovegrowing(lua_State* from, lua_State* to, int n) {
+  if (!lua_checkstack(to, n)) return 0;
+  lua_xmove(from, to, n);
+  return 1;
+}
+
 int lua_xmovechecked(lua_State* from, lua_State* to, int n) {
   bool roomy = (char*)to->stack_last - (char*)to->top > n * (int)sizeof(TObject) &&
                to->top - to->base + n <= LUA_MAXCSTACK;
-  if (!roomy && !lua_checkstack(to, n)) return 0;
+  if (!roomy) return xmovegrowing(from, to, n);
   from->top -= n;
   StkId source = from->top;
   StkId target = to->top;
