@@ -95,9 +95,22 @@ static void correctstack(lua_State* L, TObject* oldstack) {
   L->base = L->ci->base;
 }
 
+// A new block for the first stack or frame array, which live in the state's own block: the
+// part that fits is copied.
+template <typename T>
+static T* leavefirst(lua_State* L, const T* first, int oldsize, int newsize) {
+  T* block = luaM_newvector(L, newsize, T);
+  memcpy(block, first, (oldsize < newsize ? oldsize : newsize) * sizeof(T));
+  return block;
+}
+
 void luaD_reallocstack(lua_State* L, int newsize) {
   TObject* oldstack = L->stack;
-  luaM_reallocvector(L, L->stack, L->stacksize, newsize, TObject);
+  if (oldstack == L->firststack) {
+    L->stack = leavefirst(L, oldstack, L->stacksize, newsize);
+  } else {
+    luaM_reallocvector(L, L->stack, L->stacksize, newsize, TObject);
+  }
   for (int i = L->stacksize; i < newsize; i++) setnilvalue(&L->stack[i]);
   L->stacksize = newsize;
   L->stack_last = L->stack + newsize - 1 - EXTRA_STACK;
@@ -106,7 +119,11 @@ void luaD_reallocstack(lua_State* L, int newsize) {
 
 void luaD_reallocCI(lua_State* L, int newsize) {
   CallInfo* oldci = L->base_ci;
-  luaM_reallocvector(L, L->base_ci, L->size_ci, newsize, CallInfo);
+  if (oldci == L->firstci) {
+    L->base_ci = leavefirst(L, oldci, L->size_ci, newsize);
+  } else {
+    luaM_reallocvector(L, L->base_ci, L->size_ci, newsize, CallInfo);
+  }
   L->size_ci = cast(unsigned short, newsize);
   L->ci = (L->ci - oldci) + L->base_ci;
   L->end_ci = L->base_ci + L->size_ci;

@@ -472,12 +472,17 @@ static_assert(sizeof(TObject) == 16, "operand offsets scale by 16");
   { \
     TObject* rb = RKB(i); \
     TObject* rc = RKC(i); \
-    int res; \
-    if (ttisnumber(rb) && ttisnumber(rc)) { \
-      res = nvalue(rb) op nvalue(rc); \
-    } else { \
-      Protect(res = compare(L, rb, rc)); \
+    if (__builtin_expect(ttisnumber(rb) && ttisnumber(rc), 1)) { \
+      bool taken = GETARG_A(i) ? nvalue(rb) op nvalue(rc) : !(nvalue(rb) op nvalue(rc)); \
+      if (taken) { \
+        dojump(pc, GETARG_sBx(*pc) + 1); \
+      } else { \
+        pc++; \
+      } \
+      vmbreak; \
     } \
+    int res; \
+    Protect(res = compare(L, rb, rc)); \
     testjump(res); \
     vmbreak; \
   }
