@@ -29,7 +29,7 @@ static void api_incr_top(lua_State* L) {
 }
 
 // The addressed slot, or null when the index is not acceptable.
-static TObject* luaA_indexAcceptable(lua_State* L, int idx) {
+[[gnu::always_inline]] static inline TObject* luaA_indexAcceptable(lua_State* L, int idx) {
   if (idx > 0) {
     TObject* o = L->base + (idx - 1);
     return (o < L->top) ? o : nullptr;

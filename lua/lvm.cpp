@@ -433,7 +433,11 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
 static_assert(sizeof(TObject) == 16, "operand offsets scale by 16");
 #define ARGOFFSET(i, pos, size) (((i) >> ((pos) - 4)) & (MASK1(size, 0) << 4))
 #define SLOT(p, offset) (reinterpret_cast<TObject*>(reinterpret_cast<char*>(p) + (offset)))
-#define RKOFFSET(offset) ((offset) < MAXSTACK * 16 ? SLOT(base, offset) : SLOT(k, (offset) - MAXSTACK * 16))
+// The frame or the constants, picked before the offset is added: a move on a flag, no branch.
+#define RKOFFSET(offset) \
+  reinterpret_cast<TObject*>( \
+      ((offset) < MAXSTACK * 16 ? reinterpret_cast<uintptr_t>(base) : reinterpret_cast<uintptr_t>(k) - MAXSTACK * 16) + \
+      (offset))
 
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) SLOT(base, ARGOFFSET(i, POS_B, SIZE_B))
