@@ -132,6 +132,12 @@ TEST(BaseLibrary, CoroutinesPassValuesAndFailures) {
        "  return deep(500) end)\n"
        "print(f()); print(f(5))",
        "bottom\n505"},
+      {"local co = coroutine.wrap(function()\n"
+       "  local function deep(n) if n == 0 then coroutine.yield('deep') return 0 end return 1 + deep(n - 1) end\n"
+       "  local a = deep(400) coroutine.yield(a)\n"
+       "  local b = deep(300) return a + b end)\n"
+       "print(co()) collectgarbage() print(co()) collectgarbage() print(co()) collectgarbage() print(co())",
+       "deep\n400\ndeep\n700"},
       {"local co = coroutine.create(function(a) coroutine.yield(a) local x = nil + a end)\n"
        "print(coroutine.resume(co, 1)); print(coroutine.resume(co)); print(coroutine.status(co), coroutine.resume(co))",
        "true\t1\nfalse\tt:1: attempt to perform arithmetic on a nil value\ndead\tfalse\tcannot resume dead coroutine"},
