@@ -29,7 +29,7 @@ static void api_incr_top(lua_State* L) {
 }
 
 // The addressed slot, or null when the index is not acceptable.
-static TObject* luaA_indexAcceptable(lua_State* L, int idx) {
+[[gnu::always_inline]] static inline TObject* luaA_indexAcceptable(lua_State* L, int idx) {
   if (idx > 0) {
     TObject* o = L->base + (idx - 1);
     return (o < L->top) ? o : nullptr;
@@ -38,15 +38,16 @@ static TObject* luaA_indexAcceptable(lua_State* L, int idx) {
     if (idx == 0 || -idx > L->top - L->base) return nullptr;
     return L->top + idx;
   }
+  if (idx < LUA_GLOBALSINDEX && idx >= LUA_REGISTRYINTBASE) {
+    TObject* func = L->base - 1;
+    if (!iscfunction(func)) return nullptr;
+    CClosure* cl = cclosure(clvalue(func));
+    int i = LUA_GLOBALSINDEX - idx;
+    return (i <= cl->nupvalues) ? &cl->upvalue[i - 1] : nullptr;
+  }
   if (idx < LUA_REGISTRYINTBASE)
     return const_cast<TObject*>(luaH_getnum(hvalue(registry(L)), LUA_REGISTRYINTBASE - idx));
-  if (idx == LUA_REGISTRYINDEX) return registry(L);
-  if (idx == LUA_GLOBALSINDEX) return gt(L);
-  TObject* func = L->base - 1;
-  if (!iscfunction(func)) return nullptr;
-  CClosure* cl = cclosure(clvalue(func));
-  int i = LUA_GLOBALSINDEX - idx;
-  return (i <= cl->nupvalues) ? &cl->upvalue[i - 1] : nullptr;
+  return idx == LUA_REGISTRYINDEX ? registry(L) : gt(L);
 }
 
 static const TObject* index2val(lua_State* L, int idx) {
@@ -83,6 +84,27 @@ void lua_xmove(lua_State* from, lua_State* to, int n) {
     setobj(to->top, from->top + i);
     api_incr_top(to);
   }
+}
+
+// lua_xmovechecked where to's stack may have to grow first: out of line, so the common case
+// saves no registers.
+[[gnu::noinline]] static int xmovegrowing(lua_State* from, lua_State* to, int n) {
+  if (!lua_checkstack(to, n)) return 0;
+  lua_xmove(from, to, n);
+  return 1;
+}
+
+int lua_xmovechecked(lua_State* from, lua_State* to, int n) {
+  bool roomy = (char*)to->stack_last - (char*)to->top > n * (int)sizeof(TObject) &&
+               to->top - to->base + n <= LUA_MAXCSTACK;
+  if (!roomy) return xmovegrowing(from, to, n);
+  from->top -= n;
+  StkId source = from->top;
+  StkId target = to->top;
+  for (int i = 0; i < n; i++) setobj(target + i, source + i);
+  to->top = target + n;
+  if (to->ci->top < to->top) to->ci->top = to->top;
+  return 1;
 }
 
 int lua_gettop(lua_State* L) { return cast(int, L->top - L->base); }

@@ -539,13 +539,11 @@ static int luaB_newproxy(lua_State* L) {
 // Coroutines.
 
 static int auxresume(lua_State* L, lua_State* co, int narg) {
-  if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
-  lua_xmove(L, co, narg);
+  if (!lua_xmovechecked(L, co, narg)) luaL_error(L, "too many arguments to resume");
   int status = lua_resume(co, narg);
   if (status == 0) {
     int nres = lua_gettop(co);
-    if (!lua_checkstack(L, nres)) luaL_error(L, "too many results to resume");
-    lua_xmove(co, L, nres);
+    if (!lua_xmovechecked(co, L, nres)) luaL_error(L, "too many results to resume");
     return nres;
   }
   lua_xmove(co, L, 1);  // the error message

@@ -53,13 +53,15 @@ void luaD_throw(lua_State* L, int errcode) {
   exit(EXIT_FAILURE);
 }
 
-int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
+// Runs body with errors thrown at this level caught; gives their status, or 0.
+template <typename Body>
+static int runprotected(lua_State* L, Body body) {
   lua_longjmp lj;
   lj.status = 0;
   lj.previous = L->errorJmp;
   L->errorJmp = &lj;
   try {
-    f(L, ud);
+    body();
   } catch (const LuaThrow& e) {
     L->errorJmp = lj.previous;
     if (e.target != &lj) throw;
@@ -67,6 +69,10 @@ int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
   }
   L->errorJmp = lj.previous;
   return lj.status;
+}
+
+int luaD_rawrunprotected(lua_State* L, Pfunc f, void* ud) {
+  return runprotected(L, [=] { f(L, ud); });
 }
 
 static void restore_stack_limit(lua_State* L) {
@@ -89,9 +95,22 @@ static void correctstack(lua_State* L, TObject* oldstack) {
   L->base = L->ci->base;
 }
 
+// A new block for the first stack or frame array, which live in the state's own block: the
+// part that fits is copied.
+template <typename T>
+static T* leavefirst(lua_State* L, const T* first, int oldsize, int newsize) {
+  T* block = luaM_newvector(L, newsize, T);
+  memcpy(block, first, (oldsize < newsize ? oldsize : newsize) * sizeof(T));
+  return block;
+}
+
 void luaD_reallocstack(lua_State* L, int newsize) {
   TObject* oldstack = L->stack;
-  luaM_reallocvector(L, L->stack, L->stacksize, newsize, TObject);
+  if (oldstack == L->firststack) {
+    L->stack = leavefirst(L, oldstack, L->stacksize, newsize);
+  } else {
+    luaM_reallocvector(L, L->stack, L->stacksize, newsize, TObject);
+  }
   for (int i = L->stacksize; i < newsize; i++) setnilvalue(&L->stack[i]);
   L->stacksize = newsize;
   L->stack_last = L->stack + newsize - 1 - EXTRA_STACK;
@@ -100,7 +119,11 @@ void luaD_reallocstack(lua_State* L, int newsize) {
 
 void luaD_reallocCI(lua_State* L, int newsize) {
   CallInfo* oldci = L->base_ci;
-  luaM_reallocvector(L, L->base_ci, L->size_ci, newsize, CallInfo);
+  if (oldci == L->firstci) {
+    L->base_ci = leavefirst(L, oldci, L->size_ci, newsize);
+  } else {
+    luaM_reallocvector(L, L->base_ci, L->size_ci, newsize, CallInfo);
+  }
   L->size_ci = cast(unsigned short, newsize);
   L->ci = (L->ci - oldci) + L->base_ci;
   L->end_ci = L->base_ci + L->size_ci;
@@ -208,8 +231,7 @@ void luaD_call(lua_State* L, StkId func, int nResults) {
   luaC_checkGC(L);
 }
 
-static void resume(lua_State* L, void* ud) {
-  int nargs = *static_cast<int*>(ud);
+static void resume(lua_State* L, int nargs) {
   CallInfo* ci = L->ci;
   if (ci == L->base_ci) {
     StkId firstResult = luaD_precall(L, L->top - (nargs + 1));
@@ -253,7 +275,7 @@ int lua_resume(lua_State* L, int nargs) {
     return resume_error(L, "cannot resume non-suspended coroutine");
   }
   L->ci->state &= ~CI_YIELD;
-  int status = luaD_rawrunprotected(L, resume, &nargs);
+  int status = runprotected(L, [=] { resume(L, nargs); });
   if (status != 0) {
     L->ci = L->base_ci;
     L->base = L->ci->base;

@@ -172,6 +172,7 @@ struct Table : GCObject {
   Node* firstfree;
   GCObject* gclist;
   int sizearray;
+  int nodemask;  // sizenode - 1: a hash's bits that pick its main position
 };
 
 #define lmod(s, size) (cast(int, (s) & ((size) - 1)))

@@ -2,6 +2,7 @@
 #include "lua/lstate.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "lua/ldebug.h"
 #include "lua/ldo.h"
@@ -19,19 +20,21 @@ static void* l_alloc(void*, void* block, uint32_t, uint32_t newsize, uint32_t, u
     free(block);
     return nullptr;
   }
+  if (block == nullptr) return malloc(newsize);
   return realloc(block, newsize);
 }
 
 lua_Alloc luaHelper_defaultAlloc = l_alloc;
 void* luaHelper_defaultAllocUd = nullptr;
 
-static void stack_init(lua_State* L1, lua_State* L) {
-  L1->stack = luaM_newvector(L, BASIC_STACK_SIZE + EXTRA_STACK, TObject);
+static void stack_init(lua_State* L1) {
+  L1->stack = L1->firststack;
   L1->stacksize = BASIC_STACK_SIZE + EXTRA_STACK;
-  for (int i = 0; i < L1->stacksize; i++) setnilvalue(&L1->stack[i]);
+  static_assert(LUA_TNIL == 0, "a cleared slot is nil");
+  memset(L1->firststack, 0, sizeof(L1->firststack));
   L1->top = L1->stack;
   L1->stack_last = L1->stack + (L1->stacksize - EXTRA_STACK) - 1;
-  L1->base_ci = luaM_newvector(L, BASIC_CI_SIZE, CallInfo);
+  L1->base_ci = L1->firstci;
   L1->ci = L1->base_ci;
   L1->ci->state = CI_C;
   L1->ci->savedpc = nullptr;
@@ -44,8 +47,8 @@ static void stack_init(lua_State* L1, lua_State* L) {
 }
 
 static void freestack(lua_State* L, lua_State* L1) {
-  luaM_freearray(L, L1->base_ci, L1->size_ci, CallInfo);
-  luaM_freearray(L, L1->stack, L1->stacksize, TObject);
+  if (L1->base_ci != L1->firstci) luaM_freearray(L, L1->base_ci, L1->size_ci, CallInfo);
+  if (L1->stack != L1->firststack) luaM_freearray(L, L1->stack, L1->stacksize, TObject);
 }
 
 static void preinit_state(lua_State* L) {
@@ -66,7 +69,7 @@ static void preinit_state(lua_State* L) {
 
 static void f_luaopen(lua_State* L, void*) {
   global_State* g = G(L);
-  stack_init(L, L);
+  stack_init(L);
   Table* dm = luaH_new(L, 0, 0);
   dm->metatable = dm;
   sethvalue(defaultmeta(L), dm);
@@ -149,7 +152,7 @@ lua_State* luaE_newthread(lua_State* L) {
   luaC_link(L, L1, LUA_TTHREAD);
   preinit_state(L1);
   L1->l_G = G(L);
-  stack_init(L1, L);
+  stack_init(L1);
   setobj(gt(L1), gt(L));
   return L1;
 }

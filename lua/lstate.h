@@ -31,8 +31,8 @@ struct stringtable {
 struct CallInfo {
   StkId base;
   StkId top;
-  int state;
   const Instruction* savedpc;  // script functions: one past the running instruction
+  int state;
   int tailcalls;
 };
 
@@ -75,6 +75,10 @@ struct lua_State : GCObject {
   lua_longjmp* errorJmp;
   ptrdiff_t errfunc;
   lu_int32 allocflags;
+  // The first frame array and stack, in the state's own block: a new thread takes one
+  // allocation, and only one that grows takes more.
+  CallInfo firstci[BASIC_CI_SIZE];
+  TObject firststack[BASIC_STACK_SIZE + EXTRA_STACK];
 };
 
 #define G(L) ((L)->l_G)

@@ -156,24 +156,75 @@ static const char* class_end(MatchState* ms, const char* p) {
   }
 }
 
-// The class letters are ASCII: a capital one is the complement.
-static int match_class(int c, int cl) {
-  bool complement = cl >= 'A' && cl <= 'Z';
-  int res;
-  switch (complement ? cl - 'A' + 'a' : cl) {
-    case 'a': res = isalpha(c); break;
-    case 'c': res = iscntrl(c); break;
-    case 'd': res = isdigit(c); break;
-    case 'l': res = islower(c); break;
-    case 'p': res = ispunct(c); break;
-    case 's': res = isspace(c); break;
-    case 'u': res = isupper(c); break;
-    case 'w': res = isalnum(c); break;
-    case 'x': res = isxdigit(c); break;
-    case 'z': res = (c == 0); break;
-    default: return cl == c;
+// The classes of %a, %c, %d, %l, %p, %s, %u, %x and %z as bits; %w is %a or %d.
+enum : unsigned short {
+  CLASS_ALPHA = 1 << 0,
+  CLASS_CNTRL = 1 << 1,
+  CLASS_DIGIT = 1 << 2,
+  CLASS_LOWER = 1 << 3,
+  CLASS_PUNCT = 1 << 4,
+  CLASS_SPACE = 1 << 5,
+  CLASS_UPPER = 1 << 6,
+  CLASS_XDIGIT = 1 << 7,
+  CLASS_ZERO = 1 << 8,
+};
+
+// The classes of a byte, as the C locale has them: bytes from 128 are in none.
+static constexpr unsigned short classesOf(int c) {
+  bool lower = c >= 'a' && c <= 'z';
+  bool upper = c >= 'A' && c <= 'Z';
+  bool digit = c >= '0' && c <= '9';
+  bool printable = c > ' ' && c < 127;
+  return (lower || upper ? CLASS_ALPHA : 0) | (c < ' ' || c == 127 ? CLASS_CNTRL : 0) | (digit ? CLASS_DIGIT : 0) |
+         (lower ? CLASS_LOWER : 0) | (printable && !lower && !upper && !digit ? CLASS_PUNCT : 0) |
+         (c == ' ' || (c >= '\t' && c <= '\r') ? CLASS_SPACE : 0) | (upper ? CLASS_UPPER : 0) |
+         (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ? CLASS_XDIGIT : 0) |
+         (c == 0 ? CLASS_ZERO : 0);
+}
+
+struct ByteClasses {
+  unsigned short of[256];
+  constexpr ByteClasses() : of() {
+    for (int c = 0; c < 256; c++) of[c] = classesOf(c);
   }
-  return complement ? !res : res;
+};
+static constexpr ByteClasses byteClasses;
+
+// The classes a lower-case class letter stands for, or 0 when it names none.
+static constexpr unsigned short classesNamed(int letter) {
+  switch (letter) {
+    case 'a': return CLASS_ALPHA;
+    case 'c': return CLASS_CNTRL;
+    case 'd': return CLASS_DIGIT;
+    case 'l': return CLASS_LOWER;
+    case 'p': return CLASS_PUNCT;
+    case 's': return CLASS_SPACE;
+    case 'u': return CLASS_UPPER;
+    case 'w': return CLASS_ALPHA | CLASS_DIGIT;
+    case 'x': return CLASS_XDIGIT;
+    case 'z': return CLASS_ZERO;
+    default: return 0;
+  }
+}
+
+// Marks the classes of a capital class letter: it stands for their complement.
+#define CLASS_COMPLEMENT (1 << 15)
+
+// What each byte after a `%' names as a class: the letters are ASCII, a capital one the complement.
+struct ClassLetters {
+  unsigned short of[256];
+  constexpr ClassLetters() : of() {
+    for (int c = 'a'; c <= 'z'; c++) of[c] = classesNamed(c);
+    for (int c = 'A'; c <= 'Z'; c++) of[c] = of[c - 'A' + 'a'] ? of[c - 'A' + 'a'] | CLASS_COMPLEMENT : 0;
+  }
+};
+static constexpr ClassLetters classLetters;
+
+static int match_class(int c, int cl) {
+  unsigned short named = classLetters.of[cl];
+  if (named == 0) return cl == c;
+  bool res = (byteClasses.of[c] & named) != 0;
+  return (named & CLASS_COMPLEMENT) ? !res : res;
 }
 
 // A set [...] from p (its `[') to ec (its `]').
@@ -223,10 +274,42 @@ static const char* matchbalance(MatchState* ms, const char* s, const char* p) {
   return nullptr;
 }
 
+// The byte every match of p starts with, when p starts with a byte that stands for itself and
+// must be there; -1 otherwise.
+static int leading_byte(const char* p) {
+  switch (*p) {
+    case '\0': case '^': case '$': case '*': case '+': case '?': case '.': case '(': case ')': case '[': case '%':
+    case '-':
+      return -1;
+  }
+  if (p[1] == '*' || p[1] == '?' || p[1] == '-') return -1;
+  return uchar(*p);
+}
+
+// The first place from s on where a match of a pattern that starts with byte lead can begin:
+// the subject's end when there is none.
+static const char* next_candidate(MatchState* ms, const char* s, int lead) {
+  const char* at = static_cast<const char*>(memchr(s, lead, static_cast<size_t>(ms->src_end - s)));
+  return at ? at : ms->src_end;
+}
+
+// The byte a match of p from this state starts with: that of what follows the captures p closes
+// first, when they are open and the depth limit is not near. -1 when it is not plain to see.
+static int byte_after_closes(MatchState* ms, const char* p) {
+  int closes = 0;
+  while (p[closes] == ')') closes++;
+  int open = 0;
+  for (int level = 0; level < ms->level; level++) open += ms->capture[level].len == CAP_UNFINISHED;
+  if (closes > open || ms->depth + closes + 1 > MAXMATCHDEPTH) return -1;
+  return leading_byte(p + closes);
+}
+
 static const char* max_expand(MatchState* ms, const char* s, const char* p, const char* ep) {
   ptrdiff_t i = 0;
   while (s + i < ms->src_end && singlematch(uchar(*(s + i)), p, ep)) i++;
+  int next = byte_after_closes(ms, ep + 1);
   for (; i >= 0; i--) {  // try with the longest run first
+    if (next >= 0 && (s + i == ms->src_end || uchar(s[i]) != next)) continue;  // would fail at once
     const char* res = match(ms, s + i, ep + 1);
     if (res) return res;
   }
@@ -429,9 +512,11 @@ static int str_find(lua_State* L) {
   } else {
     MatchState ms;
     int anchor = (*p == '^') ? (p++, 1) : 0;
+    int lead = anchor ? -1 : leading_byte(p);
     const char* s1 = s + init;
     initmatch(&ms, L, s, l1);
     do {
+      if (lead >= 0) s1 = next_candidate(&ms, s1, lead);
       ms.level = 0;
       const char* res = match(&ms, s1, p);
       if (res != nullptr) {
@@ -452,7 +537,9 @@ static int gfind_aux(lua_State* L) {
   const char* p = lua_tostring(L, lua_upvalueindex(2));
   initmatch(&ms, L, s, ls);
   size_t start = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(3)));
+  int lead = leading_byte(p);
   for (const char* src = s + start; src <= ms.src_end; src++) {
+    if (lead >= 0) src = next_candidate(&ms, src, lead);
     ms.level = 0;
     const char* e = match(&ms, src, p);
     if (e != nullptr) {
@@ -532,23 +619,28 @@ static int str_gsub(lua_State* L) {
   luaL_Buffer b;
   luaL_buffinit(L, &b);
   initmatch(&ms, L, src, srcl);
+  const char* kept = src;  // the bytes from here to src stay as they are
+  int lead = anchor ? -1 : leading_byte(p);
   while (n < max_s) {
+    if (lead >= 0) src = next_candidate(&ms, src, lead);
     ms.level = 0;
     const char* e = match(&ms, src, p);
     if (e) {
       n++;
+      luaL_addlstring(&b, kept, static_cast<size_t>(src - kept));
       add_s(&ms, &b, src, e);
+      kept = e;
     }
     if (e && e > src) {
       src = e;
     } else if (src < ms.src_end) {
-      luaL_putchar(&b, *src++);
+      src++;
     } else {
       break;
     }
     if (anchor) break;
   }
-  luaL_addlstring(&b, src, static_cast<size_t>(ms.src_end - src));
+  luaL_addlstring(&b, kept, static_cast<size_t>(ms.src_end - kept));
   luaL_pushresult(&b);
   lua_pushnumber(L, n);
   return 2;

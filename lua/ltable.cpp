@@ -13,7 +13,7 @@
 #define MAXBITS 24
 #define MAXASIZE (1 << MAXBITS)
 
-#define hashpow2(t, n) (gnode(t, lmod((n), sizenode(t))))
+#define hashpow2(t, n) (gnode(t, (n) & cast(lu_hash, (t)->nodemask)))
 #define hashmod(t, n) (gnode(t, ((n) % ((sizenode(t) - 1) | 1))))
 #define hashpointer(t, p) hashmod(t, cast(lu_hash, cast(uintptr_t, p) ^ (cast(uintptr_t, p) >> 32)))
 
@@ -146,6 +146,7 @@ static void setnodevector(lua_State* L, Table* t, int lsize) {
   if (lsize == 0) {
     t->node = G(L)->dummynode;
     t->lsizenode = 0;
+    t->nodemask = 0;
     t->firstfree = t->node;
     return;
   }
@@ -158,6 +159,7 @@ static void setnodevector(lua_State* L, Table* t, int lsize) {
     setnilvalue(gval(gnode(t, i)));
   }
   t->lsizenode = cast(lu_byte, lsize);
+  t->nodemask = size - 1;
   t->firstfree = t->node + size;
 }
 
@@ -201,6 +203,7 @@ Table* luaH_new(lua_State* L, int narray, int lnhash) {
   t->array = nullptr;
   t->sizearray = 0;
   t->lsizenode = 0;
+  t->nodemask = 0;
   t->node = G(L)->dummynode;
   t->firstfree = t->node;
   t->gclist = nullptr;

@@ -11,7 +11,7 @@ const TObject* luaH_getnum(Table* t, int key);
 TObject* luaH_setnum(lua_State* L, Table* t, int key);
 // Inline: every field, method and global lookup of the interpreter goes through it.
 inline const TObject* luaH_getstr(Table* t, TString* key) {
-  Node* n = gnode(t, lmod(key->hash, sizenode(t)));
+  Node* n = gnode(t, key->hash & cast(lu_hash, t->nodemask));
   do {
     if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
     n = n->next;

@@ -72,6 +72,8 @@ void lua_insert(lua_State* L, int idx);
 void lua_replace(lua_State* L, int idx);
 int lua_checkstack(lua_State* L, int size);
 void lua_xmove(lua_State* from, lua_State* to, int n);
+// lua_checkstack on to, then lua_xmove; 0, moving nothing, when to has no room for n more.
+int lua_xmovechecked(lua_State* from, lua_State* to, int n);
 
 // Access functions (stack -> host).
 int lua_isnumber(lua_State* L, int idx);

@@ -429,12 +429,22 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
   }
 }
 
+// Operands are taken as byte offsets, the field shifted straight to its scaled place.
+static_assert(sizeof(TObject) == 16, "operand offsets scale by 16");
+#define ARGOFFSET(i, pos, size) (((i) >> ((pos) - 4)) & (MASK1(size, 0) << 4))
+#define SLOT(p, offset) (reinterpret_cast<TObject*>(reinterpret_cast<char*>(p) + (offset)))
+// The frame or the constants, picked before the offset is added: a move on a flag, no branch.
+#define RKOFFSET(offset) \
+  reinterpret_cast<TObject*>( \
+      ((offset) < MAXSTACK * 16 ? reinterpret_cast<uintptr_t>(base) : reinterpret_cast<uintptr_t>(k) - MAXSTACK * 16) + \
+      (offset))
+
 #define RA(i) (base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RC(i) (base + GETARG_C(i))
-#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
-#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
-#define KBx(i) (k + GETARG_Bx(i))
+#define RB(i) SLOT(base, ARGOFFSET(i, POS_B, SIZE_B))
+#define RC(i) SLOT(base, ARGOFFSET(i, POS_C, SIZE_C))
+#define RKB(i) RKOFFSET(ARGOFFSET(i, POS_B, SIZE_B))
+#define RKC(i) RKOFFSET(ARGOFFSET(i, POS_C, SIZE_C))
+#define KBx(i) SLOT(k, ARGOFFSET(i, POS_Bx, SIZE_Bx))
 
 #define dojump(pc, n) ((pc) += (n))
 // A test is followed by its jump: taken when the outcome matches A, else skipped.
@@ -454,7 +464,7 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
   { \
     TObject* rb = RKB(i); \
     TObject* rc = RKC(i); \
-    if (ttisnumber(rb) && ttisnumber(rc)) { \
+    if (__builtin_expect(ttisnumber(rb) && ttisnumber(rc), 1)) { \
       setnvalue(ra, nvalue(rb) op nvalue(rc)); \
     } else { \
       Protect(Arith(L, ra, rb, rc, tm)); \
@@ -466,12 +476,17 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
   { \
     TObject* rb = RKB(i); \
     TObject* rc = RKC(i); \
-    int res; \
-    if (ttisnumber(rb) && ttisnumber(rc)) { \
-      res = nvalue(rb) op nvalue(rc); \
-    } else { \
-      Protect(res = compare(L, rb, rc)); \
+    if (__builtin_expect(ttisnumber(rb) && ttisnumber(rc), 1)) { \
+      bool taken = GETARG_A(i) ? nvalue(rb) op nvalue(rc) : !(nvalue(rb) op nvalue(rc)); \
+      if (taken) { \
+        dojump(pc, GETARG_sBx(*pc) + 1); \
+      } else { \
+        pc++; \
+      } \
+      vmbreak; \
     } \
+    int res; \
+    Protect(res = compare(L, rb, rc)); \
     testjump(res); \
     vmbreak; \
   }
@@ -484,50 +499,64 @@ static lu_int32 bitwise(OpCode op, lu_int32 a, lu_int32 b) {
 #define vmbreak \
   { \
     i = *pc++; \
-    goto* dispatch[GET_OPCODE(i)]; \
+    goto* dispatch[i & 0xff]; \
   }
+static_assert(SIZE_OP == 6 && NUM_OPCODES <= 64, "the dispatch table repeats every 64 entries");
+#define OPCODE_HANDLERS \
+      &&label_OP_MOVE, \
+      &&label_OP_LOADK, \
+      &&label_OP_LOADBOOL, \
+      &&label_OP_LOADNIL, \
+      &&label_OP_GETUPVAL, \
+      &&label_OP_GETGLOBAL, \
+      &&label_OP_GETTABLE, \
+      &&label_OP_SETGLOBAL, \
+      &&label_OP_SETUPVAL, \
+      &&label_OP_SETTABLE, \
+      &&label_OP_NEWTABLE, \
+      &&label_OP_SELF, \
+      &&label_OP_ADD, \
+      &&label_OP_SUB, \
+      &&label_OP_MUL, \
+      &&label_OP_DIV, \
+      &&label_OP_BAND, \
+      &&label_OP_BOR, \
+      &&label_OP_SHL, \
+      &&label_OP_SHR, \
+      &&label_OP_POW, \
+      &&label_OP_UNM, \
+      &&label_OP_NOT, \
+      &&label_OP_CONCAT, \
+      &&label_OP_JMP, \
+      &&label_OP_EQ, \
+      &&label_OP_LT, \
+      &&label_OP_LE, \
+      &&label_OP_TEST, \
+      &&label_OP_CALL, \
+      &&label_OP_TAILCALL, \
+      &&label_OP_RETURN, \
+      &&label_OP_FORLOOP, \
+      &&label_OP_TFORLOOP, \
+      &&label_OP_TFORPREP, \
+      &&label_OP_SETLIST, \
+      &&label_OP_SETLISTO, \
+      &&label_OP_CLOSE, \
+      &&label_OP_CLOSURE,
+// The unused opcodes up to 64: loaded code is checked, so none is ever dispatched.
+#define OPCODE_GAP \
+  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
+      nullptr,
 
 StkId luaV_execute(lua_State* L) {
-  static const void* const dispatch[NUM_OPCODES] = {
-      &&label_OP_MOVE,
-      &&label_OP_LOADK,
-      &&label_OP_LOADBOOL,
-      &&label_OP_LOADNIL,
-      &&label_OP_GETUPVAL,
-      &&label_OP_GETGLOBAL,
-      &&label_OP_GETTABLE,
-      &&label_OP_SETGLOBAL,
-      &&label_OP_SETUPVAL,
-      &&label_OP_SETTABLE,
-      &&label_OP_NEWTABLE,
-      &&label_OP_SELF,
-      &&label_OP_ADD,
-      &&label_OP_SUB,
-      &&label_OP_MUL,
-      &&label_OP_DIV,
-      &&label_OP_BAND,
-      &&label_OP_BOR,
-      &&label_OP_SHL,
-      &&label_OP_SHR,
-      &&label_OP_POW,
-      &&label_OP_UNM,
-      &&label_OP_NOT,
-      &&label_OP_CONCAT,
-      &&label_OP_JMP,
-      &&label_OP_EQ,
-      &&label_OP_LT,
-      &&label_OP_LE,
-      &&label_OP_TEST,
-      &&label_OP_CALL,
-      &&label_OP_TAILCALL,
-      &&label_OP_RETURN,
-      &&label_OP_FORLOOP,
-      &&label_OP_TFORLOOP,
-      &&label_OP_TFORPREP,
-      &&label_OP_SETLIST,
-      &&label_OP_SETLISTO,
-      &&label_OP_CLOSE,
-      &&label_OP_CLOSURE};
+  // Indexed by the instruction's low byte, which holds the opcode and two bits of C: the
+  // handlers repeat for each value of those bits.
+  static const void* const dispatch[256] = {OPCODE_HANDLERS OPCODE_GAP OPCODE_HANDLERS OPCODE_GAP
+                                            OPCODE_HANDLERS OPCODE_GAP OPCODE_HANDLERS OPCODE_GAP};
+  static const void* const handlers[] = {OPCODE_HANDLERS};
+  static const void* const gap[] = {OPCODE_GAP};
+  static_assert(sizeof(handlers) / sizeof(void*) == NUM_OPCODES, "one handler an opcode, in order");
+  static_assert(sizeof(handlers) + sizeof(gap) == 64 * sizeof(void*), "each repeat spans 64 entries");
   LClosure* cl;
   TObject* k;
   StkId base;
@@ -794,7 +823,7 @@ reentry:
     vmbreak;
   }
   vmcase(OP_FORLOOP) {
-    if (!(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2))) {
+    if (__builtin_expect(!(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2)), 0)) {
       L->ci->savedpc = pc;
       if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
       const TObject* plimit = ra + 1;
@@ -807,10 +836,13 @@ reentry:
     lua_Number step = nvalue(ra + 2);
     lua_Number idx = nvalue(ra) + step;
     lua_Number limit = nvalue(ra + 1);
-    if (step > 0 ? idx <= limit : idx >= limit) {
-      dojump(pc, GETARG_sBx(i));
-      nvalue(ra) = idx;
+    if (step > 0) {
+      if (!(idx <= limit)) vmbreak;
+    } else if (!(idx >= limit)) {
+      vmbreak;
     }
+    dojump(pc, GETARG_sBx(i));
+    nvalue(ra) = idx;
     vmbreak;
   }
   vmcase(OP_TFORLOOP) {

@@ -116,6 +116,38 @@ TEST(BaseLibrary, Coroutines) {
   });
 }
 
+// Values that pass between the two threads' stacks, with the stacks growing under them, and
+// failures inside the resumed thread.
+TEST(BaseLibrary, CoroutinesPassValuesAndFailures) {
+  ScriptRunner runner;
+  runner.ExpectCases({
+      {"local t = {} for i = 1, 300 do t[i] = i end\n"
+       "local co = coroutine.create(function(...)\n"
+       "  local r = {coroutine.yield(unpack(arg))} return table.getn(r), r[1], r[300] end)\n"
+       "local r = {coroutine.resume(co, unpack(t))}\n"
+       "print(table.getn(r), r[1], r[2], r[301]); print(coroutine.resume(co, unpack(t)))",
+       "301\ttrue\t1\t300\ntrue\t300\t1\t300"},
+      {"local f = coroutine.wrap(function()\n"
+       "  local function deep(n) if n == 0 then return coroutine.yield('bottom') end return 1 + deep(n - 1) end\n"
+       "  return deep(500) end)\n"
+       "print(f()); print(f(5))",
+       "bottom\n505"},
+      {"local co = coroutine.wrap(function()\n"
+       "  local function deep(n) if n == 0 then coroutine.yield('deep') return 0 end return 1 + deep(n - 1) end\n"
+       "  local a = deep(400) coroutine.yield(a)\n"
+       "  local b = deep(300) return a + b end)\n"
+       "print(co()) collectgarbage() print(co()) collectgarbage() print(co()) collectgarbage() print(co())",
+       "deep\n400\ndeep\n700"},
+      {"local co = coroutine.create(function(a) coroutine.yield(a) local x = nil + a end)\n"
+       "print(coroutine.resume(co, 1)); print(coroutine.resume(co)); print(coroutine.status(co), coroutine.resume(co))",
+       "true\t1\nfalse\tt:1: attempt to perform arithmetic on a nil value\ndead\tfalse\tcannot resume dead coroutine"},
+      {"print(coroutine.resume(coroutine.create(function() return pcall(coroutine.yield, 1) end)))",
+       "true\tfalse\tattempt to yield across metamethod/C-call boundary"},
+      {"print(coroutine.resume(coroutine.create(function() table.foreach({1}, coroutine.yield) end)))",
+       "false\tattempt to yield across metamethod/C-call boundary"},
+  });
+}
+
 TEST(BaseLibrary, LoadingChunksThroughResourceNames) {
   ScriptRunner runner;
   runner.AddFile("mod.lua", "return 1 + 1\n");

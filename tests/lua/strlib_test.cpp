@@ -79,6 +79,42 @@ TEST(StringLibrary, GsubAndGfind) {
   });
 }
 
+// Scans and repetitions pass over places where a pattern's leading byte is missing; what the
+// skipped attempts would have raised must still be raised.
+TEST(StringLibrary, ScansPassOverStartsThatCannotMatch) {
+  ScriptRunner runner;
+  runner.ExpectCases({
+      {"print(string.find('aaac aab', '(a+)b'))", "6\t8\taa"},
+      {"print(string.find('xaab', '((a+))b'))", "2\t4\taa\taa"},
+      {"print(string.find('abcabc', 'c(.?)', 4))", "6\t6\t"},
+      {"print(string.find('ab+ab', 'b+a'))", "nil"},
+      {"string.find('aac', 'a+)b')", "error: t:1: invalid pattern capture"},
+      {"string.find(string.rep('a', 199) .. 'c', string.rep('a?', 199) .. 'a*b')",
+       "error: t:1: pattern too complex"},
+      {"print(string.find(string.rep('a', 150) .. 'b', string.rep('a?', 150) .. 'a*b'))", "1\t151"},
+      {"print(string.gsub('banana', '(a)', '[%1]'))", "b[a]n[a]n[a]\t3"},
+      {"print(string.gsub('aXbXc', 'X', '', 1))", "abXc\t1"},
+      {"print(string.gsub('one two', 'o', function() end))", "ne tw\t2"},
+      {"local t = {} for d in string.gfind('k1=v1;k2=v2', 'k(%d)') do table.insert(t, d) end\n"
+       "print(table.concat(t, ','))",
+       "1,2"},
+  });
+}
+
+// Each class letter and its capital on control bytes, blanks, digits, letters, punctuation and
+// bytes from 128: the remaining lengths after removing the class, then its complement.
+TEST(StringLibrary, ClassesOfEveryKindOfByte) {
+  ScriptRunner runner;
+  runner.ExpectCases({
+      {"local s = string.char(0, 9, 13, 32, 48, 57, 65, 70, 90, 95, 97, 102, 122, 127, 128, 255)\n"
+       "local c = {} for _, k in ipairs({'a', 'c', 'd', 'l', 'p', 's', 'u', 'w', 'x', 'z'}) do\n"
+       "  table.insert(c, k .. string.len(string.gsub(s, '%' .. k, '')) ..\n"
+       "    string.len(string.gsub(s, '%' .. string.upper(k), '')))\n"
+       "end print(table.concat(c, ' '))",
+       "a106 c124 d142 l133 p151 s133 u133 w88 x106 z151"},
+  });
+}
+
 TEST(StringLibrary, PublishedFormats) {
   ScriptRunner runner;
   runner.ExpectCases({
