@@ -165,11 +165,17 @@ Picture Walk::MenuShows()
     return menu;
 }
 
+// The screen that closed over the reels has gone from them too: the double-up leaves in falling tiles
+// over the whole frame, and a click on a button of the strip before the last tile has gone was lost.
 Picture Walk::GameScreenShows(std::string const& step)
 {
     Park();
-    return mWatcher.WaitFor(step, Settled([this](Picture const& frame) { return ShowsGameScreen(frame); }),
-                            kStepSeconds);
+    auto previous = std::make_shared<Picture>();
+    return mWatcher.WaitFor(step, Settled([this, previous](Picture const& frame) {
+        const bool reelsRest = !previous->Empty() && ChangedShare(frame, *previous, kReels) <= kRestingShare;
+        *previous = frame;
+        return reelsRest && ShowsGameScreen(frame);
+    }), kStepSeconds);
 }
 
 bool Walk::ShowsGameScreen(Picture const& frame) const
