@@ -64,7 +64,6 @@ void InstallBytes(jpeg_decompress_struct* cinfo, void* handle)
 TDecodedAhead Decode(TBytes bytes, bool png)
 {
     TDecodedAhead d;
-    d.png = png;
     if (png)
         PngLoadImage(TImageReader{ReadBytes, &bytes}, &d.pixels, &d.width, &d.height, &d.side, &d.alpha,
                      nullptr, &d.error);

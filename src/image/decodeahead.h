@@ -9,7 +9,6 @@
 struct TDecodedAhead {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0, side = 0, alpha = 0;
-    bool png = false;
     std::string error;
 };
 

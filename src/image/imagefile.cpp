@@ -20,26 +20,24 @@ void InstallFile(jpeg_decompress_struct* cinfo, void* handle)
     jpeg_stdio_src_tfile(cinfo, static_cast<TFile*>(handle));
 }
 
-// The decoding of name done ahead, as the load's own outputs and log line; false when there is none.
+// The decoding of name done ahead, as the load's own outputs; false when there is none.
 bool TakeAhead(char const* name, bool png, unsigned char** pixels, int* width, int* height, int* side, int* alpha,
-               bool* ok)
+               bool* ok, std::string* error)
 {
     TDecodedAhead ahead;
     if (!name || !TakeDecodedAhead(name, png, &ahead))
         return false;
     FreeImage(*pixels);
-    *pixels = nullptr;
+    *pixels = ahead.pixels;
     *ok = ahead.pixels != nullptr;
     if (*ok) {
-        *pixels = ahead.pixels;
         *width = ahead.width;
         *height = ahead.height;
         *side = ahead.side;
         if (alpha)
             *alpha = ahead.alpha;
-    } else {
-        WriteDbg("%s %s not loaded: %s", png ? "PNG" : "JPEG", name, ahead.error.c_str());
     }
+    *error = ahead.error;
     return true;
 }
 
@@ -50,14 +48,14 @@ bool EzPngLoadImage(char const* name, unsigned char** pixels, int* width, int* h
     EzPngFreeImage(*pixels);
     *pixels = nullptr;
     bool ok = false;
-    if (TakeAhead(name, true, pixels, width, height, side, alpha, &ok))
-        return ok;
-    TFile* file = name ? ks_open(name, 0) : nullptr;
-    if (!file)
-        return false;
     std::string error;
-    ok = PngLoadImage(TImageReader{ReadFile, file}, pixels, width, height, side, alpha, nullptr, &error);
-    ks_close(file);
+    if (!TakeAhead(name, true, pixels, width, height, side, alpha, &ok, &error)) {
+        TFile* file = name ? ks_open(name, 0) : nullptr;
+        if (!file)
+            return false;
+        ok = PngLoadImage(TImageReader{ReadFile, file}, pixels, width, height, side, alpha, nullptr, &error);
+        ks_close(file);
+    }
     if (!ok)
         WriteDbg("PNG %s not loaded: %s", name, error.c_str());
     return ok;
@@ -71,14 +69,14 @@ void EzPngFreeImage(unsigned char* pixels)
 bool EzJpegLoadImage(char const* name, unsigned char** pixels, int* width, int* height, int* side)
 {
     bool ok = false;
-    if (TakeAhead(name, false, pixels, width, height, side, nullptr, &ok))
-        return ok;
-    TFile* file = name ? ks_open(name, 0) : nullptr;
-    if (!file)
-        return false;
     std::string error;
-    ok = JpegLoadImage(TJpegSource{InstallFile, file}, pixels, width, height, side, &error);
-    ks_close(file);
+    if (!TakeAhead(name, false, pixels, width, height, side, nullptr, &ok, &error)) {
+        TFile* file = name ? ks_open(name, 0) : nullptr;
+        if (!file)
+            return false;
+        ok = JpegLoadImage(TJpegSource{InstallFile, file}, pixels, width, height, side, &error);
+        ks_close(file);
+    }
     if (!ok)
         WriteDbg("JPEG %s not loaded: %s", name, error.c_str());
     return ok;
